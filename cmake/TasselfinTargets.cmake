@@ -1,0 +1,33 @@
+# Helpers shared by every folder's CMakeLists.
+
+# tasselfin_test(NAME SOURCES... [LIBS libs...])
+# One GoogleTest executable; each test case runs in its own process through
+# gtest_discover_tests, so process-wide singletons start fresh in every test.
+function(tasselfin_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(env
+    SDL_VIDEODRIVER=dummy
+    SDL_AUDIODRIVER=dummy
+    TASSELFIN_TEST_FONT=${TASSELFIN_TEST_FONT}
+    TASSELFIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    TASSELFIN_BINARY_DIR=${PROJECT_BINARY_DIR}
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ${T_ENV})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
+
+# tasselfin_test_folder(NAME DIR LIBS...)
+# Every *.cpp of one tests/ subfolder becomes one executable.
+function(tasselfin_test_folder name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    tasselfin_test(${name} SOURCES ${sources} LIBS ${ARGN})
+  endif()
+endfunction()

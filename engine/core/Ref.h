@@ -1,0 +1,77 @@
+#pragma once
+// Intrusive reference counting for every engine object that the scene graph
+// owns (nodes, actions, textures). A new object starts with count 1 and is
+// handed to the autorelease pool by `create` functions; the pool drops that
+// reference at the end of the frame, so an object survives only while a
+// parent, the engine or the game still holds it.
+
+#include <cstddef>
+#include <utility>
+
+namespace engine {
+
+class Ref {
+public:
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  virtual ~Ref();
+
+  // Adds one reference.
+  void retain();
+  // Drops one reference; the object is deleted when the count reaches 0.
+  void release();
+  // Queues one release for the end of the current frame; returns this.
+  Ref* autorelease();
+  int referenceCount() const { return refCount_; }
+
+protected:
+  Ref() = default;
+
+private:
+  int refCount_ = 1;
+};
+
+// Releases every queued object once; the director drains it at the end of each frame.
+class AutoreleasePool {
+public:
+  static AutoreleasePool& instance();
+  void add(Ref* object);
+  // Releases the objects queued so far; objects queued while draining wait for the next drain.
+  void drain();
+  std::size_t pending() const;
+};
+
+// Owning handle for engine-side holders (the director's scenes, caches).
+template <class T>
+class RefPtr {
+public:
+  RefPtr() = default;
+  RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+  RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+  RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+  ~RefPtr() { if (p_) p_->release(); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  void reset() { RefPtr().swap(*this); }
+  void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
+
+private:
+  T* p_ = nullptr;
+};
+
+// Allocates T, runs its init(args...) and hands it to the pool; null when init fails.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new T();
+  if (!object->init(std::forward<Args>(args)...)) {
+    delete object;
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
+}  // namespace engine
