@@ -1,0 +1,45 @@
+#pragma once
+// Where files live: the read-only asset root with its search paths, and the
+// writable folder. The asset root is always searched after the search paths,
+// so a list of just "ui" still finds "csv/…", "db/…" and "sound/…" beside it.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+  static FileUtils& instance();
+
+  // Absolute folder of the asset pack (a trailing "/" is added when missing).
+  void setAssetRoot(const std::string& root);
+  const std::string& assetRoot() const;
+  // Replaces the list; entries are relative to the asset root (or absolute).
+  void setSearchPaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& searchPaths() const;
+  // The first existing file among search path + name, then asset root + name; an absolute
+  // name is returned unchanged; empty when nothing exists.
+  std::string fullPathFor(const std::string& name) const;
+
+  // Ends with "/"; created when missing.
+  void setWritablePath(const std::string& path);
+  const std::string& writablePath() const;
+
+  bool exists(const std::string& path) const;
+  // The whole file; empty when missing or unreadable.
+  std::string readAll(const std::string& path) const;
+  bool removeFile(const std::string& path) const;
+  // True when created or already there (parents included).
+  bool createDirectory(const std::string& path) const;
+  // Writes to a temporary file beside path and renames it over path.
+  bool writeAtomically(const std::string& path, const std::string& bytes) const;
+
+private:
+  FileUtils() = default;
+  std::string assetRoot_;
+  std::vector<std::string> searchPaths_;
+  std::string writablePath_;
+};
+
+}  // namespace engine

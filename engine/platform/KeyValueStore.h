@@ -1,0 +1,43 @@
+#pragma once
+// Typed settings kept in one file of the writable folder. flush() writes a
+// temporary file and renames it over the old one, so a kill at any moment
+// leaves the old or the new store, never a broken one. A key stored under
+// another type reads as the default. Other writers in the process (the host
+// activity through JNI) use the same instance, so every get sees the latest set.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+  static KeyValueStore& instance();
+
+  void setInt(const std::string& key, int value);
+  void setBool(const std::string& key, bool value);
+  void setString(const std::string& key, const std::string& value);
+  int getInt(const std::string& key, int fallback = 0);
+  bool getBool(const std::string& key, bool fallback = false);
+  std::string getString(const std::string& key, const std::string& fallback = "");
+  // Writes the store to disk now; false when the write failed.
+  bool flush();
+  // Drops the in-memory values and reads the file again (tests prove flush with it).
+  void reload();
+  // The store file: writable folder + "settings.kv" unless set.
+  std::string filePath();
+  void setFilePath(const std::string& path);
+
+private:
+  KeyValueStore() = default;
+  void loadIfNeeded();
+  using Value = std::variant<int, bool, std::string>;
+  std::recursive_mutex mutex_;
+  std::map<std::string, Value> values_;
+  std::string path_;
+  bool loaded_ = false;
+};
+
+}  // namespace engine
