@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+ public:
   static constexpr int kNoTag = -1;
 
   // Binds the action to its target and captures the start state.
@@ -17,7 +17,8 @@ public:
   // Advances by dt seconds of frame time; the first step after start counts 0 elapsed.
   virtual void step(float dt) = 0;
   virtual bool isDone() const = 0;
-  // Called when stopped early or on completion; leaves the target as it is.
+  // Called when stopped early or on completion; leaves the target as it is, except that a frame
+  // animation stopped midway shows its cycle's first picture again.
   virtual void stop();
   // A fresh copy with the same parameters (Repeat and Sequence restart their children).
   virtual Action* clone() const = 0;
@@ -26,11 +27,11 @@ public:
   void setTag(int tag) { tag_ = tag; }
   int tag() const { return tag_; }
 
-protected:
+ protected:
   Action() = default;
   Node* target_ = nullptr;  // not retained: the manager retains the target
 
-private:
+ private:
   int tag_ = kNoTag;
 };
 

@@ -13,7 +13,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+ public:
   ActionManager();
   ~ActionManager();
   ActionManager(const ActionManager&) = delete;
@@ -31,9 +31,10 @@ public:
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
   // Steps every unpaused action by dt; finished actions are removed in the same frame.
+  // Actions added during the update take their first step in the next one.
   void update(float dt);
 
-private:
+ private:
   struct Impl;
   Impl* impl_;
 };

@@ -14,14 +14,18 @@ void MainThreadQueue::post(std::function<void()> fn) {
   queue_.push_back(std::move(fn));
 }
 
-void MainThreadQueue::runPending() {
+void MainThreadQueue::runPending() { runPending({}); }
+
+void MainThreadQueue::runPending(const std::function<void()>& afterEach) {
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     batch.swap(queue_);
   }
   for (auto& fn : batch) {
-    if (fn) fn();
+    if (!fn) continue;
+    fn();
+    if (afterEach) afterEach();
   }
 }
 

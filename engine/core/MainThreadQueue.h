@@ -16,6 +16,8 @@ public:
   void post(std::function<void()> fn);
   // Runs the functions posted before this call, FIFO; later posts wait for the next frame.
   void runPending();
+  // The same, with afterEach run after every function (the director's safe point).
+  void runPending(const std::function<void()>& afterEach);
   std::size_t size() const;
 
 private:

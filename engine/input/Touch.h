@@ -31,6 +31,9 @@ public:
   std::function<void(const Touch&)> onMoved;
   std::function<void(const Touch&)> onEnded;
   std::function<void(const Touch&)> onCancelled;
+  // Optional: whether a touch beginning at the world point would be claimed. Only the
+  // dispatcher's query uses it; dispatch itself always asks onBegan.
+  std::function<bool(Vec2 world)> hitTest;
 
   void setSwallow(bool swallow) { swallow_ = swallow; }
   bool swallows() const { return swallow_; }

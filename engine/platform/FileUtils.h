@@ -9,7 +9,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+ public:
   static FileUtils& instance();
 
   // Absolute folder of the asset pack (a trailing "/" is added when missing).
@@ -22,24 +22,29 @@ public:
   // name is returned unchanged; empty when nothing exists.
   std::string fullPathFor(const std::string& name) const;
 
-  // Ends with "/"; created when missing.
+  // Ends with "/"; created when missing. Until set, a per-user data folder.
   void setWritablePath(const std::string& path);
   const std::string& writablePath() const;
 
+  // Any file or folder at an absolute path; a relative name is an asset file found by
+  // fullPathFor.
   bool exists(const std::string& path) const;
-  // The whole file; empty when missing or unreadable.
+  // The whole file (relative paths resolved as for exists); empty when missing or unreadable.
   std::string readAll(const std::string& path) const;
+  // Deletes one file by its path as given; false when it could not be removed.
   bool removeFile(const std::string& path) const;
   // True when created or already there (parents included).
   bool createDirectory(const std::string& path) const;
-  // Writes to a temporary file beside path and renames it over path.
+  // Writes to a temporary file beside path and renames it over path; false (and no temporary
+  // file left) on failure, when path keeps its old content.
   bool writeAtomically(const std::string& path, const std::string& bytes) const;
 
-private:
+ private:
   FileUtils() = default;
   std::string assetRoot_;
   std::vector<std::string> searchPaths_;
   std::string writablePath_;
+  mutable bool writableCreated_ = false;
 };
 
 }  // namespace engine

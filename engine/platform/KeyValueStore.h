@@ -13,12 +13,15 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+ public:
   static KeyValueStore& instance();
 
+  // Thread-safe; the value is in memory at once and on disk after the next flush.
   void setInt(const std::string& key, int value);
   void setBool(const std::string& key, bool value);
   void setString(const std::string& key, const std::string& value);
+  // Thread-safe; the latest set from any thread, else the stored value, else fallback (also
+  // when the key holds another type). The file is read on first use; a damaged one reads empty.
   int getInt(const std::string& key, int fallback = 0);
   bool getBool(const std::string& key, bool fallback = false);
   std::string getString(const std::string& key, const std::string& fallback = "");
@@ -28,9 +31,11 @@ public:
   void reload();
   // The store file: writable folder + "settings.kv" unless set.
   std::string filePath();
+  // Points the store at another file; the in-memory values are dropped and read from it on next
+  // use.
   void setFilePath(const std::string& path);
 
-private:
+ private:
   KeyValueStore() = default;
   void loadIfNeeded();
   using Value = std::variant<int, bool, std::string>;

@@ -22,7 +22,8 @@ struct LogRecord {
   std::string message;
 };
 
-// Receives every line instead of stderr while set; pass nullptr to restore stderr.
+// Receives every line instead of stderr while set, on the thread that logs (so it must be
+// thread-safe); pass nullptr to restore stderr.
 void setLogSink(std::function<void(const LogRecord&)> sink);
 
 }  // namespace engine

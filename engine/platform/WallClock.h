@@ -8,7 +8,8 @@
 namespace engine {
 
 class WallClock {
-public:
+ public:
+  // Thread-safe; whole seconds since the epoch.
   static std::time_t now();
   // From now on now() returns t (and then t plus what advance() adds).
   static void setFake(std::time_t t);

@@ -6,6 +6,10 @@
 // Coordinates: callers pass transforms into design space (units, y up). The
 // renderer owns the current root transform from design space to target
 // pixels (letterbox for the screen, identity-with-y-flip for render textures).
+//
+// Ownership: the View owns its Renderer and destroys it just before the SDL
+// renderer, so a renderer's id stays alive exactly as long as the SDL
+// textures made on it.
 
 #include <cstdint>
 #include <vector>
@@ -43,11 +47,47 @@ public:
   std::size_t quadsThisFrame() const { return quads_; }
   const Affine& root() const { return root_; }
 
+  // Redirects drawing into target (null: the view's framebuffer), cleared to transparent, with
+  // root as the design-to-pixel transform; popTarget restores the previous target, root, clips
+  // and quad count. Pairs nest.
+  void pushTarget(SDL_Texture* target, const Affine& root);
+  void popTarget();
+  // Submits the queued drawing so that pixels can be read back.
+  void flush();
+  // A process-unique id; textures remember which renderer made their SDL texture.
+  std::uint64_t id() const { return id_; }
+  // Whether the renderer with this id still exists (its SDL textures are still valid).
+  static bool isAlive(std::uint64_t id);
+
+  // One quad as handed to SDL_RenderGeometry: target pixels, colour, texture coordinates.
+  struct IssuedQuad {
+    SDL_Texture* texture;  // null for a fill
+    float xy[8];
+    std::uint8_t rgba[4];
+    float uv[8];
+  };
+  // Appends every quad issued from now on to out (null stops); lets the benchmark replay the
+  // very same geometry straight to SDL. The vector must outlive the recording.
+  void recordInto(std::vector<IssuedQuad>* out) { record_ = out; }
+
 private:
+  struct SavedTarget {
+    SDL_Texture* target;
+    Affine root;
+    std::vector<Rect> clips;
+    std::size_t quads;
+  };
+  void applyClip();
+  void issue(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
+             const float (&uv)[8]);
+
   SDL_Renderer* sdl_;
   Affine root_;
   std::size_t quads_ = 0;
   std::vector<Rect> clips_;  // in target pixels
+  std::vector<SavedTarget> targets_;
+  std::uint64_t id_ = 0;
+  std::vector<IssuedQuad>* record_ = nullptr;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SdlHandle.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -34,6 +35,13 @@ public:
   // The headless framebuffer (null for a window); pixels can be read after present().
   SDL_Surface* surface() const;
   SDL_Window* window() const;
+
+  // The framebuffer as drawn so far, RGBA32, top row first; null when it cannot be read.
+  SurfacePtr readFramebuffer();
+  // Makes the next present() copy the finished frame first (a window's back buffer is
+  // undefined after presenting); takeKeptFrame hands the copy over once, null when none.
+  void keepNextFrame();
+  SurfacePtr takeKeptFrame();
 
   struct Impl;
 

@@ -1,0 +1,252 @@
+#include "Common.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "DataControlSQL.h"
+#include "DataControlUD.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/WallClock.h"
+
+namespace {
+
+constexpr int kStartNormalCoins = 200;
+constexpr int kStartGoldenCoins = 0;
+
+constexpr std::time_t kInYardDelay = 1800;
+constexpr std::time_t kInYardLeave = 3000;
+constexpr std::time_t kInYardFoodMargin = 3003;
+constexpr std::time_t kAwayDelay = 21600;
+constexpr std::time_t kVisitLength = 1200;
+constexpr std::time_t kAwayFoodMargin = 3;  // after the leave
+constexpr int kFirstDayHour = 8;            // the hours before it are the night
+
+constexpr const char* kInvasionColumns =
+    "type, appearance_time, disappearance_time, number, kill_count, volume";
+
+// The shipped masters hold every field their readers index; a short row reads as empty rather
+// than past its end.
+const std::string& field(const CsvTable& table, int row, std::size_t column) {
+  static const std::string empty;
+  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return empty;
+  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
+  return column < fields.size() ? fields[column] : empty;
+}
+
+std::tm localTime(std::time_t t) {
+  std::tm parts{};
+  localtime_r(&t, &parts);
+  return parts;
+}
+
+std::string str(long long value) {
+  return std::to_string(value);
+}
+
+}  // namespace
+
+Common* Common::getInstance() {
+  static Common* instance = [] {
+    auto* created = new Common();
+    created->initialize();
+    return created;
+  }();
+  return instance;
+}
+
+void Common::initialize() {
+  placingSpotType = 0;
+  yardReferer = 0;
+  purchaseReferer = 0;
+  shopCategory = 0;
+  placingToyId = 0;
+  setCoins();
+}
+
+void Common::setCoins() {
+  const SqlRows rows = DataControlSQL::getInstance()->selectData(
+      "coin", "id IN (" + str(kCoinNormal) + ", " + str(kCoinGolden) + ")");
+  if (rows.empty()) {
+    normalCoins = kStartNormalCoins;
+    goldenCoins = kStartGoldenCoins;
+    return;
+  }
+  for (const SqlRow& row : rows) {
+    const int id = DataControlSQL::valueOf(row, "id");
+    if (id == kCoinNormal) normalCoins = DataControlSQL::valueOf(row, "number");
+    if (id == kCoinGolden) goldenCoins = DataControlSQL::valueOf(row, "number");
+  }
+}
+
+void Common::updateCoin(int kind, int amount, bool add) {
+  std::int32_t* balance = nullptr;
+  if (kind == kCoinNormal) balance = &normalCoins;
+  if (kind == kCoinGolden) balance = &goldenCoins;
+  if (balance == nullptr) return;
+  // In 64 bits, so that no amount can overflow before the clamp.
+  long long value =
+      static_cast<long long>(*balance) + (add ? amount : -static_cast<long long>(amount));
+  if (value < 0) value = 0;
+  if (value > std::numeric_limits<std::int32_t>::max())
+    value = std::numeric_limits<std::int32_t>::max();
+  // The balance follows the table: a failed write must not show coins that the next start
+  // would not find.
+  if (!DataControlSQL::getInstance()->updateData("coin", "number = " + str(value),
+                                                 "id = " + str(kind))) {
+    return;
+  }
+  *balance = static_cast<std::int32_t>(value);
+}
+
+void Common::updateStayTime(int charaId, int seconds) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const std::string condition = "id = " + str(charaId);
+  const SqlRows rows = db->selectData("chara", condition);
+  if (rows.empty()) return;
+  const long long total =
+      static_cast<long long>(DataControlSQL::valueOf(rows[0], "stay_time")) + seconds;
+  db->updateData("chara", "stay_time = " + str(total), condition);
+}
+
+void Common::insertGift(int charaId, int animeId, int seconds) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const int rate = stoi(field(getCSV("chara"), charaId - 1, 7));
+  const std::uint32_t r = engine::Random::next() % 100 + 1;
+  int coinType = kCoinNormal;
+  int coins = 0;
+  if (r > 10) {
+    coins = static_cast<int>(std::ceil(seconds / 60.0 / 40.0 * rate));
+  } else {
+    coinType = kCoinGolden;
+    coins = static_cast<int>(std::ceil(rate / 2.0));
+  }
+  db->insertData("gift", "chara_id, anime_id, coin_type, number",
+                 str(charaId) + ", " + str(animeId) + ", " + str(coinType) + ", " + str(coins));
+
+  if (db->selectData("chara", "id = " + str(charaId)).empty()) {
+    db->insertData("chara", "id, photo_id, treasure_flag, stay_time", str(charaId) + ", 0, 0, 0");
+  }
+
+  const std::string toyText = field(getCSV("anime"), animeId - 1, 1);
+  const int toyId = stoi(toyText);
+  bool present = false;
+  for (const SqlRow& row : db->selectData("favorite", "chara_id = " + str(charaId))) {
+    if (DataControlSQL::valueOf(row, "toy_id") == toyId) present = true;
+  }
+  if (!present) db->insertData("favorite", "chara_id, toy_id", str(charaId) + ", " + toyText);
+}
+
+bool Common::checkLoginEvents() {
+  const std::time_t now = engine::WallClock::now();
+  const SqlRows rows = DataControlSQL::getInstance()->selectData("login", "login_time > 0");
+  if (rows.empty()) return true;
+  const std::time_t last = DataControlSQL::valueOf(rows[0], "login_time");
+  if (last > now) return false;
+  const std::tm today = localTime(now);
+  const std::tm before = localTime(last);
+  if (today.tm_year != before.tm_year) return today.tm_year > before.tm_year;
+  if (today.tm_mon != before.tm_mon) return today.tm_mon > before.tm_mon;
+  return today.tm_mday > before.tm_mday;
+}
+
+bool Common::checkTutorialComplete() {
+  return DataControlUD::loadBool("TutorialCompleteFlag");
+}
+
+std::time_t Common::awayArrivalTime(std::time_t now) {
+  const std::time_t target = now + kAwayDelay;
+  if (localTime(target).tm_hour >= kFirstDayHour) return target;
+  // The part of the six hours that would run after midnight counts from 08:00 instead.
+  const std::tm parts = localTime(now);
+  const std::time_t h = parts.tm_hour;
+  const std::time_t m = parts.tm_min;
+  const std::time_t s = parts.tm_sec;
+  const std::time_t toMidnight = h > 7 ? (23 - h) * 3600 + (59 - m) * 60 + (60 - s) : 0;
+  const std::time_t toMorning = h <= 7 ? (7 - h) * 3600 + (59 - m) * 60 + (60 - s)
+                                       : (31 - h) * 3600 + (59 - m) * 60 + (60 - s);
+  return now + toMorning + kAwayDelay - toMidnight;
+}
+
+void Common::insertInvasion(int type) {
+  if (type != kInvasionInYard && type != kInvasionAway) return;
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const std::time_t now = engine::WallClock::now();
+  const SqlRows inYard = db->selectData("invasion", "type = " + str(kInvasionInYard));
+
+  if (type == kInvasionInYard) {
+    for (const SqlRow& row : inYard) {
+      if (DataControlSQL::valueOf(row, "disappearance_time") > now) return;
+    }
+    const SqlRows spot = db->selectData("food_spot", "food_id > 0");
+    if (spot.empty()) return;
+    if (DataControlSQL::valueOf(spot[0], "expiration_time") < now + kInYardFoodMargin) return;
+    db->insertData("invasion", kInvasionColumns,
+                   str(kInvasionInYard) + ", " + str(now + kInYardDelay) + ", " +
+                       str(now + kInYardLeave) + ", 0, 0, 0");
+    return;
+  }
+
+  for (const SqlRow& row : inYard) {
+    if (DataControlSQL::valueOf(row, "appearance_time") <= now) continue;
+    if (db->deleteData("invasion", "id = " + str(DataControlSQL::valueOf(row, "id")))) {
+      currentInvasion.clear();
+    }
+  }
+  const std::time_t arrival = awayArrivalTime(now);
+  const std::time_t leave = arrival + kVisitLength;
+  const SqlRows spot = db->selectData("food_spot", "food_id > 0");
+  if (spot.empty()) return;
+  if (DataControlSQL::valueOf(spot[0], "expiration_time") < leave + kAwayFoodMargin) return;
+  db->insertData("invasion", kInvasionColumns,
+                 str(kInvasionAway) + ", " + str(arrival) + ", " + str(leave) + ", 0, 0, 0");
+}
+
+CsvTable Common::getCSV(const std::string& name) {
+  CsvTable table;
+  const std::string text = engine::FileUtils::instance().readAll("csv/" + name + ".csv");
+  if (text.empty()) return table;
+  std::vector<std::string> lines = split(text, "\n");
+  for (std::size_t i = 1; i < lines.size(); ++i) table.push_back(split(lines[i], ","));
+  return table;
+}
+
+std::vector<std::string> Common::split(std::string text, std::string separator) {
+  std::vector<std::string> pieces;
+  if (separator.empty()) {
+    if (!text.empty()) pieces.push_back(text);
+    return pieces;
+  }
+  std::size_t start = 0;
+  std::size_t search = 0;
+  for (std::size_t p = text.find(separator, search); p != std::string::npos;
+       p = text.find(separator, search)) {
+    if (p > 0 && text[p - 1] == '\\') {
+      // The escaped separator stays inside the current piece.
+      text.erase(p - 1, 1);
+      search = p - 1 + separator.size();
+      continue;
+    }
+    pieces.push_back(text.substr(start, p - start));
+    start = p + separator.size();
+    search = start;
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+int Common::stoi(const std::string& text) {
+  std::istringstream stream(text);
+  int value = 0;
+  // On overflow the stream stores the nearest end of the range; with no number it stores 0.
+  stream >> value;
+  return value;
+}
+
+float Common::stof(const std::string& text) {
+  std::istringstream stream(text);
+  float value = 0;
+  stream >> value;
+  return value;
+}

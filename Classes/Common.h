@@ -1,0 +1,71 @@
+#pragma once
+// The game-wide state and the rules that several screens share: the coin
+// balances (a write-through mirror of table `coin`), the hand-over codes that
+// one screen sets before it opens another, the souvenirs waiting to be
+// announced, the cached invader record, and the master reader. One instance
+// per process, created by the first getInstance and never destroyed. Main
+// thread only.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "GameTypes.h"
+
+// The data rows of one master (header dropped); row r describes the item with id r + 1.
+using CsvTable = std::vector<std::vector<std::string>>;
+
+class Common {
+ public:
+  // The instance; the first call creates it and runs initialize.
+  static Common* getInstance();
+
+  // Zeroes the hand-over codes and loads the balances.
+  void initialize();
+  // Loads the balances from table `coin`; 200 and 0 while the table has no row.
+  void setCoins();
+  // Adds or subtracts coins of a CoinKind, clamped at 0, and writes the table; the balance
+  // changes only when the write succeeded. Any other kind does nothing.
+  void updateCoin(int kind, int amount, bool add);
+  // Adds a finished visit to the cat's total stay; a cat without a `chara` row gets nothing.
+  void updateStayTime(int charaId, int seconds);
+  // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has
+  // none, and the (cat, toy) favourite when it is new.
+  void insertGift(int charaId, int animeId, int seconds);
+  // True when no bonus was given yet or the last one was given on an earlier local day.
+  bool checkLoginEvents();
+  // The stored "TutorialCompleteFlag".
+  bool checkTutorialComplete();
+  // Schedules an invader visit of an InvasionType when its rules allow; other types do nothing.
+  void insertInvasion(int type);
+
+  // The master "csv/" + name + ".csv", read anew at each call; empty when missing or empty.
+  static CsvTable getCSV(const std::string& name);
+  // Splits at each separator not preceded by a backslash (which is removed); empty pieces are
+  // kept except the last.
+  static std::vector<std::string> split(std::string text, std::string separator);
+  // The leading decimal number after optional white space; 0 when there is none. stoi clamps
+  // to the 32-bit range.
+  static int stoi(const std::string& text);
+  static float stof(const std::string& text);
+  // The local arrival time of an away invader scheduled at now (the night rule).
+  static std::time_t awayArrivalTime(std::time_t now);
+
+  std::int32_t normalCoins = 0;
+  std::int32_t goldenCoins = 0;
+  int placingSpotType = 0;
+  int yardReferer = 0;
+  int purchaseReferer = 0;
+  int shopCategory = 0;
+  int placingToyId = 0;
+  // Souvenir popups to show, oldest first: {cat id, anime_id} each.
+  std::vector<std::vector<int>> treasureQueue;
+  // Empty, or id, type, appearance_time, disappearance_time, number, kill_count, volume.
+  std::vector<int> currentInvasion;
+
+ private:
+  Common() = default;
+  Common(const Common&) = delete;
+  Common& operator=(const Common&) = delete;
+};

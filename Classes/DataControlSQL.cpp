@@ -1,0 +1,132 @@
+#include "DataControlSQL.h"
+
+#include <sqlite3.h>
+
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+constexpr const char* kDatabaseName = "tasselfin.db";
+constexpr const char* kDatabaseAsset = "db/tasselfin.db";
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const {
+    sqlite3_reset(statement);
+    sqlite3_finalize(statement);
+  }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+Statement prepare(sqlite3* db, const std::string& text) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, text.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return nullptr;
+  }
+  return Statement(raw);
+}
+
+}  // namespace
+
+void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
+  sqlite3_close(db);
+}
+
+DataControlSQL* DataControlSQL::getInstance() {
+  static DataControlSQL* instance = [] {
+    auto* created = new DataControlSQL();
+    created->createDB();
+    return created;
+  }();
+  return instance;
+}
+
+void DataControlSQL::createDB() {
+  engine::FileUtils& files = engine::FileUtils::instance();
+  const std::string copyPath = getDBPath();
+  if (files.exists(copyPath)) return;
+  const std::string bytes = files.readAll(kDatabaseAsset);
+  // An empty or missing asset would leave a copy that is kept for ever and fails every
+  // statement; without a copy the next start tries again.
+  if (bytes.empty()) return;
+  // Through a temporary file and a rename, so a kill mid-copy never leaves a truncated copy.
+  files.writeAtomically(copyPath, bytes);
+}
+
+std::string DataControlSQL::getDBPath() const {
+  return engine::FileUtils::instance().writablePath() + kDatabaseName;
+}
+
+DataControlSQL::Connection DataControlSQL::connectDB() const {
+  sqlite3* raw = nullptr;
+  // No create flag: opening must not leave an empty file where the copy belongs, or the asset
+  // would never be copied.
+  const int status = sqlite3_open_v2(getDBPath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Connection db(raw);
+  if (status != SQLITE_OK) return nullptr;
+  return db;
+}
+
+bool DataControlSQL::execute(const std::string& statement) {
+  const Connection db = connectDB();
+  if (!db) return false;
+  char* error = nullptr;
+  const int status = sqlite3_exec(db.get(), statement.c_str(), nullptr, nullptr, &error);
+  sqlite3_free(error);
+  return status == SQLITE_OK;
+}
+
+bool DataControlSQL::insertData(const std::string& table, const std::string& columns,
+                                const std::string& values) {
+  return execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");");
+}
+
+SqlRows DataControlSQL::selectData(const std::string& table, const std::string& condition) {
+  SqlRows rows;
+  const Connection db = connectDB();
+  if (!db) return rows;
+  const Statement statement =
+      prepare(db.get(), "SELECT * FROM " + table + " WHERE " + condition + ";");
+  if (!statement) return rows;
+  const int columnCount = sqlite3_column_count(statement.get());
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(columnCount));
+  for (int i = 0; i < columnCount; ++i) {
+    const char* name = sqlite3_column_name(statement.get(), i);
+    names.emplace_back(name != nullptr ? name : "");
+  }
+  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    SqlRow row(10);
+    for (int i = 0; i < columnCount; ++i) {
+      if (sqlite3_column_type(statement.get(), i) != SQLITE_INTEGER) continue;
+      row[names[static_cast<std::size_t>(i)]] = sqlite3_column_int(statement.get(), i);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool DataControlSQL::updateData(const std::string& table, const std::string& assignments,
+                                const std::string& condition) {
+  return execute("UPDATE " + table + " SET " + assignments + " WHERE " + condition + ";");
+}
+
+bool DataControlSQL::deleteData(const std::string& table, const std::string& condition) {
+  return execute("DELETE FROM " + table + " WHERE " + condition + ";");
+}
+
+int DataControlSQL::getMaxID(const std::string& table) {
+  int maxId = 0;
+  const Connection db = connectDB();
+  if (!db) return maxId;
+  const Statement statement = prepare(db.get(), "SELECT MAX(id) FROM " + table + ";");
+  if (!statement) return maxId;
+  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+    maxId = sqlite3_column_int(statement.get(), 0);
+  return maxId;
+}
+
+int DataControlSQL::valueOf(const SqlRow& row, const std::string& column, int fallback) {
+  const auto it = row.find(column);
+  return it != row.end() ? it->second : fallback;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The single gateway to the game's SQLite file: the only code that calls
+// SQLite. A process-wide singleton, created on first use and never destroyed;
+// its first use copies the database asset into the writable folder when no
+// copy is there yet. No connection outlives its statement. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+// One row of a select: only the columns whose stored value is an integer.
+using SqlRow = std::unordered_map<std::string, std::int32_t>;
+// The rows of a select in the database's order; empty on no match or any failure.
+using SqlRows = std::vector<SqlRow>;
+
+class DataControlSQL {
+ public:
+  struct ConnectionCloser {
+    void operator()(sqlite3* db) const;
+  };
+  using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+  // The singleton; the first call makes the working copy (createDB).
+  static DataControlSQL* getInstance();
+
+  // "INSERT INTO table (columns) VALUES (values);" true when it succeeded.
+  bool insertData(const std::string& table, const std::string& columns, const std::string& values);
+  // "SELECT * FROM table WHERE condition;" rows read before any error are kept.
+  SqlRows selectData(const std::string& table, const std::string& condition);
+  // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).
+  bool updateData(const std::string& table, const std::string& assignments,
+                  const std::string& condition);
+  // "DELETE FROM table WHERE condition;" true when it succeeded (also on no match).
+  bool deleteData(const std::string& table, const std::string& condition);
+  // The largest id of the table; 0 when it is empty or the statement failed.
+  int getMaxID(const std::string& table);
+
+  // Copies the asset "db/tasselfin.db" to getDBPath() unless a copy exists; a copy that
+  // cannot be made whole is not made at all.
+  void createDB();
+  // The working copy: writable folder + "tasselfin.db".
+  std::string getDBPath() const;
+  // An open connection to the working copy, or null when it cannot be opened (never creates it).
+  Connection connectDB() const;
+
+  // A column of a row, or fallback when the row lacks it.
+  static int valueOf(const SqlRow& row, const std::string& column, int fallback = 0);
+
+ private:
+  DataControlSQL() = default;
+  bool execute(const std::string& statement);
+};

@@ -1,0 +1,102 @@
+#include "desktop/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+bool parseWhole(const std::string& text, long long* value) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0') return false;
+  *value = parsed;
+  return true;
+}
+
+bool parseWindow(const std::string& text, int* width, int* height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long long w = 0, h = 0;
+  if (!parseWhole(text.substr(0, x), &w) || !parseWhole(text.substr(x + 1), &h)) return false;
+  if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+bool HostOptions::parseClock(const std::string& text, Clock* clock, std::time_t* value) {
+  if (text.size() < 2) return false;
+  long long number = 0;
+  if (text[0] == '=') {
+    if (!parseWhole(text.substr(1), &number) || number < 0) return false;
+    *clock = Clock::Set;
+  } else if (text[0] == '+' || text[0] == '-') {
+    if (!parseWhole(text.substr(1), &number) || number < 0) return false;
+    if (text[0] == '-') number = -number;
+    *clock = Clock::Shift;
+  } else {
+    return false;
+  }
+  *value = static_cast<std::time_t>(number);
+  return true;
+}
+
+bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std::string* error) {
+  HostOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string* target) {
+      if (i + 1 >= argc) {
+        *error = arg + " needs a value";
+        return false;
+      }
+      *target = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--data-dir") {
+      if (!value(&options.dataDir)) return false;
+    } else if (arg == "--assets") {
+      if (!value(&options.assets)) return false;
+    } else if (arg == "--script") {
+      if (!value(&options.script)) return false;
+    } else if (arg == "--window") {
+      if (!value(&text)) return false;
+      if (!parseWindow(text, &options.windowWidth, &options.windowHeight)) {
+        *error = "--window wants WIDTHxHEIGHT in pixels, not \"" + text + "\"";
+        return false;
+      }
+    } else if (arg == "--clock") {
+      if (!value(&text)) return false;
+      if (!parseClock(text, &options.clock, &options.clockValue)) {
+        *error = "--clock wants =UNIX or +SECONDS, not \"" + text + "\"";
+        return false;
+      }
+    } else {
+      *error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  *out = options;
+  return true;
+}
+
+const char* HostOptions::usage() {
+  return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
+         "                 [--clock =UNIX|+SECONDS] [--script FILE|-]\n"
+         "script commands, one a line (# starts a comment):\n"
+         "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"
+         "  background | foreground | shot FILE | scene | quit\n";
+}
+
+}  // namespace desktop

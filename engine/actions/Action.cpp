@@ -1,0 +1,11 @@
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+  target_ = target;
+}
+
+void Action::stop() {}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/actions/FlipX.h"
+
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+FlipX* FlipX::create(bool flipped) {
+  auto* action = new FlipX(flipped);
+  action->autorelease();
+  return action;
+}
+
+FlipX* FlipX::clone() const {
+  return create(flipped_);
+}
+
+void FlipX::update(double) {
+  if (auto* sprite = dynamic_cast<Sprite*>(target())) sprite->setFlippedX(flipped_);
+}
+
+}  // namespace engine

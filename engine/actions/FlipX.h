@@ -1,0 +1,24 @@
+#pragma once
+// Mirrors its sprite horizontally (or shows it unmirrored), at once. On a
+// node that is not a sprite it does nothing.
+// Reference counted: the manager or an enclosing action holds it while it runs.
+
+#include "engine/actions/TimedAction.h"
+
+namespace engine {
+
+class FlipX : public TimedAction {
+ public:
+  // Autoreleased.
+  static FlipX* create(bool flipped);
+  FlipX* clone() const override;
+
+ protected:
+  void update(double t) override;
+
+ private:
+  explicit FlipX(bool flipped) : TimedAction(0), flipped_(flipped) {}
+  bool flipped_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/actions/Hide.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Hide* Hide::create() {
+  auto* hide = new Hide();
+  hide->autorelease();
+  return hide;
+}
+
+Hide* Hide::clone() const {
+  return create();
+}
+
+void Hide::update(double) {
+  if (target()) target()->setVisible(false);
+}
+
+}  // namespace engine

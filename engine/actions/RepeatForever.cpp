@@ -1,0 +1,57 @@
+#include "engine/actions/RepeatForever.h"
+
+#include <limits>
+
+namespace engine {
+
+RepeatForever* RepeatForever::create(Action* action) {
+  auto* inner = dynamic_cast<TimedAction*>(action);
+  if (inner == nullptr) return nullptr;
+  auto* repeat = new RepeatForever(inner);
+  repeat->autorelease();
+  return repeat;
+}
+
+RepeatForever::RepeatForever(TimedAction* inner)
+    : TimedAction(std::numeric_limits<double>::infinity()), inner_(inner) {
+  inner_->retain();
+}
+
+RepeatForever::~RepeatForever() {
+  inner_->release();
+}
+
+RepeatForever* RepeatForever::clone() const {
+  return create(inner_->clone());
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+  TimedAction::startWithTarget(target);
+  cycles_ = 0;
+  innerStarted_ = false;
+}
+
+void RepeatForever::stop() {
+  if (innerStarted_ && !inner_->isDone()) inner_->stop();
+  TimedAction::stop();
+}
+
+double RepeatForever::advance(double dt) {
+  // Without this a cycle that takes no time would spin for ever inside one step.
+  const bool instantCycle = inner_->duration() <= kTimeSlack;
+  double remaining = dt;
+  for (;;) {
+    if (!innerStarted_) {
+      inner_->startWithTarget(target());
+      innerStarted_ = true;
+    }
+    remaining = inner_->advance(remaining);
+    if (shouldYield() || !inner_->isDone()) return 0;
+    inner_->stop();
+    innerStarted_ = false;
+    ++cycles_;
+    if (instantCycle) return 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/actions/Show.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+  auto* show = new Show();
+  show->autorelease();
+  return show;
+}
+
+Show* Show::clone() const {
+  return create();
+}
+
+void Show::update(double) {
+  if (target()) target()->setVisible(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Per-node timers, owned by the director and run at step 4 of every frame,
+// after the actions. Timers are keyed by (node, key); they run in the order
+// they were registered. The scheduler never retains a node between frames: a
+// node's cleanup or destructor unregisters it, and the node is retained only
+// for the length of its own callback.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+  using Callback = std::function<void(float)>;
+
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Registers fn for (target, key); interval 0 means every frame. An existing key keeps its
+  // callback and accumulated time and takes only the new interval. A paused timer waits for
+  // resumeTarget before it counts.
+  void schedule(Node* target, const std::string& key, Callback fn, float interval, bool paused);
+  // No-op when not scheduled; safe from inside any callback, the timer's own included.
+  void unschedule(Node* target, const std::string& key);
+  void unscheduleAllForTarget(Node* target);
+  void unscheduleAll();
+  bool isScheduled(const Node* target, const std::string& key) const;
+  // Interval of the key (0 for every frame); negative when not scheduled.
+  float interval(const Node* target, const std::string& key) const;
+  // Paused timers keep their accumulated time and do not count.
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  // Advances every unpaused timer by dt and calls the due ones, at most once each; afterEach
+  // runs after every callback (the director applies scene changes there). Timers registered
+  // during the update start counting in the next one.
+  void update(float dt, const std::function<void()>& afterEach = {});
+  // Number of live timers (every node).
+  std::size_t size() const;
+
+private:
+  struct Timer;
+  Timer* find(const Node* target, const std::string& key) const;
+  void compact();
+
+  std::vector<std::unique_ptr<Timer>> timers_;
+  bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+TouchListener* TouchListener::create() {
+  auto* listener = new TouchListener();
+  listener->autorelease();
+  return listener;
+}
+
+}  // namespace engine

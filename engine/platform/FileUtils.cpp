@@ -1,0 +1,145 @@
+#include "engine/platform/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+bool isAbsolute(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::string withSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Without a host that sets it, the writable folder follows the desktop convention.
+std::string defaultWritablePath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && isAbsolute(data)) return withSlash(data) + "tasselfin/";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && isAbsolute(home)) return withSlash(home) + ".local/share/tasselfin/";
+  return "/tmp/tasselfin/";
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+  static FileUtils* utils = [] {
+    auto* created = new FileUtils();
+    created->writablePath_ = defaultWritablePath();
+    return created;
+  }();
+  return *utils;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+  assetRoot_ = withSlash(root);
+}
+
+const std::string& FileUtils::assetRoot() const {
+  return assetRoot_;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+}
+
+const std::vector<std::string>& FileUtils::searchPaths() const {
+  return searchPaths_;
+}
+
+std::string FileUtils::fullPathFor(const std::string& name) const {
+  if (name.empty()) return {};
+  if (isAbsolute(name)) return name;
+  for (const std::string& entry : searchPaths_) {
+    const std::string folder = withSlash(isAbsolute(entry) ? entry : assetRoot_ + entry);
+    const std::string candidate = folder + name;
+    if (isRegularFile(candidate)) return candidate;
+  }
+  const std::string candidate = assetRoot_ + name;
+  if (isRegularFile(candidate)) return candidate;
+  return {};
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+  writablePath_ = withSlash(path);
+  writableCreated_ = createDirectory(writablePath_);
+}
+
+const std::string& FileUtils::writablePath() const {
+  // Created on first use, so that a process which never writes leaves no folder behind.
+  if (!writableCreated_) writableCreated_ = createDirectory(writablePath_);
+  return writablePath_;
+}
+
+bool FileUtils::exists(const std::string& path) const {
+  const std::string full = isAbsolute(path) ? path : fullPathFor(path);
+  if (full.empty()) return false;
+  struct stat info {};
+  return ::stat(full.c_str(), &info) == 0;
+}
+
+std::string FileUtils::readAll(const std::string& path) const {
+  const std::string full = isAbsolute(path) ? path : fullPathFor(path);
+  if (full.empty() || !isRegularFile(full)) return {};
+  std::FILE* file = std::fopen(full.c_str(), "rb");
+  if (file == nullptr) return {};
+  std::string bytes;
+  char buffer[8192];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return {};
+  return bytes;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+  return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+  if (path.empty()) return false;
+  std::string partial;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    partial = path.substr(0, end);
+    start = end + 1;
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileUtils::writeAtomically(const std::string& path, const std::string& bytes) const {
+  if (path.empty()) return false;
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = std::fflush(file) == 0 && ok;
+  // The data must reach the disk before the rename makes it the file of record.
+  ok = ::fsync(::fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace engine

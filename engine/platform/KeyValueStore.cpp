@@ -1,0 +1,235 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+// File layout, one entry a line: a header line, then "<type>\t<key>\t<value>" with type i, b or
+// s, then an end line. Keys and strings escape backslash, tab and line breaks. A file without
+// both the header and the end line is not a store, and reads as empty.
+namespace {
+
+constexpr const char* kHeader = "tasselfin-kv 1";
+constexpr const char* kEnd = "end";
+
+std::string escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> unescape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<int> parseInt(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+using StoredValue = std::variant<int, bool, std::string>;
+
+std::optional<std::map<std::string, StoredValue>> parseStore(const std::string& bytes) {
+  std::map<std::string, StoredValue> values;
+  std::size_t start = 0;
+  bool sawHeader = false;
+  while (start < bytes.size()) {
+    const std::size_t newline = bytes.find('\n', start);
+    if (newline == std::string::npos) return std::nullopt;  // cut short mid-line
+    const std::string line = bytes.substr(start, newline - start);
+    start = newline + 1;
+    if (!sawHeader) {
+      if (line != kHeader) return std::nullopt;
+      sawHeader = true;
+      continue;
+    }
+    if (line == kEnd) return start == bytes.size() ? std::optional(values) : std::nullopt;
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab1 != 1 || tab2 == std::string::npos) return std::nullopt;
+    const auto key = unescape(line.substr(2, tab2 - 2));
+    const std::string raw = line.substr(tab2 + 1);
+    if (!key) return std::nullopt;
+    switch (line[0]) {
+      case 'i': {
+        const auto number = parseInt(raw);
+        if (!number) return std::nullopt;
+        values[*key] = *number;
+        break;
+      }
+      case 'b':
+        if (raw != "0" && raw != "1") return std::nullopt;
+        values[*key] = raw == "1";
+        break;
+      case 's': {
+        auto text = unescape(raw);
+        if (!text) return std::nullopt;
+        values[*key] = std::move(*text);
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  return std::nullopt;  // no end line: truncated
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::instance() {
+  static KeyValueStore* store = new KeyValueStore();
+  return *store;
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  values_[key] = value;
+}
+
+void KeyValueStore::setBool(const std::string& key, bool value) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  values_[key] = value;
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  values_[key] = value;
+}
+
+int KeyValueStore::getInt(const std::string& key, int fallback) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int* value = std::get_if<int>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool fallback) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const bool* value = std::get_if<bool>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+bool KeyValueStore::flush() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  loadIfNeeded();
+  std::string bytes = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : values_) {
+    if (const int* number = std::get_if<int>(&value)) {
+      bytes += "i\t" + escape(key) + "\t" + std::to_string(*number) + "\n";
+    } else if (const bool* flag = std::get_if<bool>(&value)) {
+      bytes += "b\t" + escape(key) + "\t" + (*flag ? "1" : "0") + "\n";
+    } else {
+      bytes += "s\t" + escape(key) + "\t" + escape(std::get<std::string>(value)) + "\n";
+    }
+  }
+  bytes += std::string(kEnd) + "\n";
+  const std::string path = filePath();
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0)
+    FileUtils::instance().createDirectory(path.substr(0, slash));
+  return FileUtils::instance().writeAtomically(path, bytes);
+}
+
+void KeyValueStore::reload() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  values_.clear();
+  loaded_ = false;
+  loadIfNeeded();
+}
+
+std::string KeyValueStore::filePath() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!path_.empty()) return path_;
+  return FileUtils::instance().writablePath() + "settings.kv";
+}
+
+void KeyValueStore::setFilePath(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  path_ = path;
+  values_.clear();
+  loaded_ = false;
+}
+
+void KeyValueStore::loadIfNeeded() {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::string bytes = FileUtils::instance().readAll(filePath());
+  if (bytes.empty()) return;
+  auto parsed = parseStore(bytes);
+  // A damaged file cannot be trusted in part; the next flush replaces it with a whole store.
+  if (parsed) values_ = std::move(*parsed);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/render/RenderTexture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/View.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() {
+  if (drawing_) end();
+  // A dead renderer already took its textures with it.
+  if (target_ && rendererAlive()) SDL_DestroyTexture(target_);
+}
+
+RenderTexture* RenderTexture::create(int width, int height) {
+  View* view = Director::instance().view();
+  if (!view) {
+    log("RenderTexture: no view to draw with");
+    return nullptr;
+  }
+  return create(view->renderer(), width, height);
+}
+
+RenderTexture* RenderTexture::create(Renderer& renderer, int width, int height) {
+  auto* picture = new RenderTexture();
+  if (!picture->init(renderer, width, height)) {
+    delete picture;
+    return nullptr;
+  }
+  picture->autorelease();
+  return picture;
+}
+
+bool RenderTexture::init(Renderer& renderer, int width, int height) {
+  if (width < 1 || height < 1) {
+    log("RenderTexture: invalid size %dx%d", width, height);
+    return false;
+  }
+  target_ = SDL_CreateTexture(renderer.sdl(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                              width, height);
+  if (!target_) {
+    log("RenderTexture: cannot make a %dx%d target (%s)", width, height, SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_BLEND);
+  renderer_ = &renderer;
+  rendererId_ = renderer.id();
+  width_ = width;
+  height_ = height;
+  clear(Color4B(0, 0, 0, 0));
+  return true;
+}
+
+bool RenderTexture::rendererAlive() const { return renderer_ && Renderer::isAlive(rendererId_); }
+
+Affine RenderTexture::pictureRoot() const {
+  // Units y up to pixel rows y down, origin at the picture's lower-left corner.
+  return Affine{1, 0, 0, -1, 0, static_cast<float>(height_)};
+}
+
+void RenderTexture::begin() {
+  if (drawing_ || !rendererAlive()) return;
+  renderer_->pushTarget(target_, pictureRoot());
+  drawing_ = true;
+}
+
+void RenderTexture::end() {
+  if (!drawing_) return;
+  drawing_ = false;
+  if (!rendererAlive()) return;
+  renderer_->flush();
+  renderer_->popTarget();
+}
+
+void RenderTexture::visit(Node* node) {
+  if (!node || !drawing_ || !rendererAlive()) return;
+  node->visit(*renderer_, Affine::identity());
+}
+
+void RenderTexture::clear(Color4B color) {
+  if (!rendererAlive()) return;
+  renderer_->pushTarget(target_, pictureRoot());
+  SDL_Renderer* sdl = renderer_->sdl();
+  SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+  SDL_RenderClear(sdl);
+  renderer_->popTarget();
+}
+
+SurfacePtr RenderTexture::readPixels() {
+  if (!rendererAlive()) return nullptr;
+  SurfacePtr pixels(
+      SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!pixels) return nullptr;
+  renderer_->pushTarget(target_, pictureRoot());
+  renderer_->flush();
+  const int rc = SDL_RenderReadPixels(renderer_->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                      pixels->pixels, pixels->pitch);
+  renderer_->popTarget();
+  if (rc != 0) {
+    log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
+    return nullptr;
+  }
+  return pixels;
+}
+
+bool RenderTexture::writePng(const std::string& fullPath, bool rgba) {
+  SurfacePtr pixels = readPixels();
+  if (!pixels) return false;
+  if (!rgba) {
+    pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGB24, 0));
+    if (!pixels) return false;
+  }
+  if (IMG_SavePNG(pixels.get(), fullPath.c_str()) != 0) {
+    log("RenderTexture: cannot write \"%s\" (%s)", fullPath.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void RenderTexture::saveToFile(const std::string& name, bool rgba, SaveCallback cb) {
+  const std::string fullPath =
+      !name.empty() && name[0] == '/' ? name : FileUtils::instance().writablePath() + name;
+  // The game keeps no reference while the save is pending; the callable does.
+  RefPtr<RenderTexture> self(this);
+  Director::instance().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
+    const bool written = self->writePng(fullPath, rgba);
+    if (cb) cb(self.get(), written ? fullPath : std::string());
+  });
+}
+
+}  // namespace engine

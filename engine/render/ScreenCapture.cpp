@@ -1,0 +1,59 @@
+#include "engine/render/ScreenCapture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/render/View.h"
+
+namespace engine {
+
+namespace {
+
+bool& forcedFailureFlag() {
+  static bool on = false;
+  return on;
+}
+
+bool writeCapture(const std::string& fullPath) {
+  View* view = Director::instance().view();
+  if (!view) {
+    log("ScreenCapture: no view to capture");
+    return false;
+  }
+  SurfacePtr pixels = view->takeKeptFrame();
+  // No frame was presented since the request (a view set afterwards): what is drawn now.
+  if (!pixels) pixels = view->readFramebuffer();
+  if (!pixels || forcedFailureFlag()) return false;
+  if (IMG_SavePNG(pixels.get(), fullPath.c_str()) != 0) {
+    log("ScreenCapture: cannot write \"%s\" (%s)", fullPath.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ScreenCapture::captureScreen(Callback cb, const std::string& name) {
+  const std::string fullPath = resolve(name);
+  if (View* view = Director::instance().view()) view->keepNextFrame();
+  Director::instance().runAfterNextDraw([fullPath, cb = std::move(cb)] {
+    const bool ok = writeCapture(fullPath);
+    if (cb) cb(ok, fullPath);
+  });
+}
+
+void ScreenCapture::setForcedFailure(bool on) { forcedFailureFlag() = on; }
+
+bool ScreenCapture::forcedFailure() { return forcedFailureFlag(); }
+
+std::string ScreenCapture::resolve(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return FileUtils::instance().writablePath() + name;
+}
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t nextArrival() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+  for (Node* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+  Director& director = Director::instance();
+  director.scheduler().unscheduleAllForTarget(this);
+  for (TouchListener* listener : listeners_) {
+    director.touchDispatcher().forgetListener(listener);
+    listener->setOwner(nullptr);
+    listener->release();
+  }
+}
+
+Node* Node::create() {
+  Node* node = new Node();
+  if (!node->init()) {
+    delete node;
+    return nullptr;
+  }
+  node->autorelease();
+  return node;
+}
+
+bool Node::init() { return true; }
+
+// --- transform ---------------------------------------------------------------
+
+void Node::setPosition(float x, float y) { position_ = {x, y}; }
+
+void Node::setAnchorPoint(float ax, float ay) {
+  if (ignoresAnchor()) return;
+  anchor_ = {ax, ay};
+}
+
+void Node::setScale(float s) { scale_ = s; }
+
+void Node::setContentSize(Size s) { contentSize_ = s; }
+
+Affine Node::localTransform() const {
+  const Vec2 anchorUnits = ignoresAnchor()
+                               ? Vec2{}
+                               : Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  return {scale_, 0, 0, scale_, position_.x - scale_ * anchorUnits.x,
+          position_.y - scale_ * anchorUnits.y};
+}
+
+Affine Node::worldTransform() const {
+  Affine world = localTransform();
+  for (const Node* p = parent_; p != nullptr; p = p->parent_) world = p->localTransform() * world;
+  return world;
+}
+
+Rect Node::boundingBox() const {
+  const Affine t = localTransform();
+  const Vec2 p0 = t.apply({0, 0});
+  const Vec2 p1 = t.apply({contentSize_.width, contentSize_.height});
+  const float x0 = std::min(p0.x, p1.x);
+  const float y0 = std::min(p0.y, p1.y);
+  return {x0, y0, std::max(p0.x, p1.x) - x0, std::max(p0.y, p1.y) - y0};
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldTransform().inverse().apply(world); }
+
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return worldTransform().apply(local); }
+
+bool Node::isEffectivelyVisible() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (!n->visible_) return false;
+  }
+  return true;
+}
+
+// --- tree --------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : kNoTag); }
+
+void Node::addChild(Node* child, int localZ, int tag) { addChildDirect(child, localZ, tag); }
+
+void Node::addChildDirect(Node* child, int localZ, int tag) {
+  if (child == nullptr || child == this) return;
+  if (child->parent_ != nullptr) {
+    log("Node::addChild: the child already has a parent; ignored");
+    return;
+  }
+  child->retain();
+  child->parent_ = this;
+  child->tag_ = tag;
+  child->localZ_ = localZ;
+  child->arrival_ = nextArrival();
+  children_.push_back(child);
+  childrenDirty_ = true;
+  if (running_) child->onEnter();
+}
+
+void Node::sortChildren() const {
+  if (!childrenDirty_) return;
+  std::stable_sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+    if (l->localZ_ != r->localZ_) return l->localZ_ < r->localZ_;
+    return l->arrival_ < r->arrival_;
+  });
+  childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::children() const {
+  sortChildren();
+  return children_;
+}
+
+Node* Node::childByTag(int tag) const { return childByTagDirect(tag); }
+
+Node* Node::childByTagDirect(int tag) const {
+  for (Node* child : children()) {
+    if (child->tag_ == tag) return child;
+  }
+  return nullptr;
+}
+
+void Node::removeChildByTag(int tag) {
+  Node* child = childByTag(tag);
+  if (child != nullptr) removeChild(child);
+}
+
+void Node::removeChild(Node* child) { removeChildDirect(child, true); }
+
+void Node::removeChildDirect(Node* child, bool doCleanup) {
+  if (child == nullptr || child->parent_ != this) return;
+  detachChild(child, doCleanup);
+}
+
+void Node::detachChild(Node* child, bool doCleanup) {
+  if (running_) child->onExit();
+  if (doCleanup) child->cleanup();
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) children_.erase(it);
+  child->parent_ = nullptr;
+  child->release();
+}
+
+void Node::removeFromParent() {
+  if (parent_ != nullptr) parent_->removeChildDirect(this, true);
+}
+
+void Node::removeAllChildren() {
+  std::vector<Node*> removed;
+  removed.swap(children_);
+  childrenDirty_ = false;
+  for (Node* child : removed) {
+    if (running_) child->onExit();
+    child->cleanup();
+    child->parent_ = nullptr;
+    child->release();
+  }
+}
+
+void Node::setLocalZOrder(int z) {
+  if (z == localZ_) return;
+  localZ_ = z;
+  arrival_ = nextArrival();
+  if (parent_ != nullptr) parent_->childrenDirty_ = true;
+}
+
+// --- actions -----------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (action == nullptr) return nullptr;
+  Director::instance().actionManager().addAction(action, this, !running_);
+  return action;
+}
+
+void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+
+void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeActionByTag(tag, this); }
+
+Action* Node::actionByTag(int tag) const {
+  return Director::instance().actionManager().actionByTag(tag, this);
+}
+
+std::size_t Node::numberOfRunningActions() const {
+  return Director::instance().actionManager().numberOfRunningActions(this);
+}
+
+// --- timers ------------------------------------------------------------------
+
+void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
+  Director::instance().scheduler().schedule(this, key, std::move(fn), std::max(interval, 0.0f),
+                                            !running_);
+}
+
+void Node::scheduleEveryFrame(const std::string& key, std::function<void(float)> fn) {
+  Director::instance().scheduler().schedule(this, key, std::move(fn), 0, !running_);
+}
+
+void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+
+void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAllForTarget(this); }
+
+bool Node::isScheduled(const std::string& key) const {
+  return Director::instance().scheduler().isScheduled(this, key);
+}
+
+float Node::scheduledInterval(const std::string& key) const {
+  return Director::instance().scheduler().interval(this, key);
+}
+
+// --- touches -----------------------------------------------------------------
+
+void Node::addTouchListener(TouchListener* listener) {
+  if (listener == nullptr || listener->owner() != nullptr) return;
+  listener->retain();
+  listener->setOwner(this);
+  listeners_.push_back(listener);
+}
+
+void Node::removeTouchListener(TouchListener* listener) {
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  listeners_.erase(it);
+  Director::instance().touchDispatcher().forgetListener(listener);
+  listener->setOwner(nullptr);
+  listener->release();
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const Affine& parentWorld) {
+  if (!visible_) return;
+  const Affine world = parentWorld * localTransform();
+  const bool clips = clipsChildren();
+  if (clips) renderer.pushClip(world, contentSize_.width, contentSize_.height);
+  sortChildren();
+  std::size_t i = 0;
+  // Negative z draws below the node's own content.
+  for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world);
+  draw(renderer, world);
+  for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+  if (clips) renderer.popClip();
+}
+
+void Node::draw(Renderer&, const Affine&) {}
+
+// --- life cycle --------------------------------------------------------------
+
+void Node::onEnter() {
+  if (running_) return;
+  running_ = true;
+  Director& director = Director::instance();
+  director.scheduler().resumeTarget(this);
+  director.actionManager().resumeTarget(this);
+  // A copy: entering never changes the tree, but subclasses may.
+  const std::vector<Node*> snapshot = children();
+  for (Node* child : snapshot) child->onEnter();
+}
+
+void Node::onExit() {
+  if (!running_) return;
+  const std::vector<Node*> snapshot = children();
+  for (Node* child : snapshot) child->onExit();
+  running_ = false;
+  Director& director = Director::instance();
+  director.scheduler().pauseTarget(this);
+  director.actionManager().pauseTarget(this);
+  for (TouchListener* listener : listeners_) director.touchDispatcher().forgetListener(listener);
+}
+
+void Node::cleanup() {
+  Director& director = Director::instance();
+  director.actionManager().removeAllActionsFromTarget(this);
+  director.scheduler().unscheduleAllForTarget(this);
+  std::vector<TouchListener*> listeners;
+  listeners.swap(listeners_);
+  for (TouchListener* listener : listeners) {
+    director.touchDispatcher().forgetListener(listener);
+    listener->setOwner(nullptr);
+    listener->release();
+  }
+  const std::vector<Node*> snapshot = children();
+  for (Node* child : snapshot) child->cleanup();
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The process's music and effect player: one music track at a time (usually
+// looping) and any number of short effects, on SDL2_mixer. The engine owns the
+// single instance for the life of the process; use it from the main thread.
+//
+// The player keeps its own state (track, playing or paused, volumes) whether
+// or not a device is open, so without an audio device, or with a file that is
+// missing, every call still follows the same rules and only the sound is
+// absent. It also keeps a record of what it was asked to do, for tests.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Audio {
+public:
+  enum class MusicState { Stopped, Playing, Paused };
+
+  static Audio& instance();
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Whether to open an audio device on first use (default true); false plays silence throughout.
+  void setOutputEnabled(bool enabled);
+  // True while a real device is open (it opens on the first call that needs it).
+  bool hasDevice() const { return deviceOpen_; }
+
+  // Loads the track ahead of use; a missing file is remembered as silent.
+  void preloadMusic(const std::string& path);
+  // Loads the effect ahead of use; a missing file is remembered as silent.
+  void preloadEffect(const std::string& path);
+
+  // Starts path from its beginning, replacing any current track, at the music volume.
+  void playMusic(const std::string& path, bool loop = true);
+  // Stops the track; its data stays loaded unless releaseData.
+  void stopMusic(bool releaseData = false);
+  // Pauses a playing track; no-op otherwise.
+  void pauseMusic();
+  // Resumes a paused track; no-op otherwise.
+  void resumeMusic();
+  // True while a track plays, even at volume 0; false while paused or stopped.
+  bool isMusicPlaying() const;
+  MusicState musicState() const { return state_; }
+  // The path given to the last playMusic; empty after stopMusic.
+  const std::string& currentMusic() const { return current_; }
+
+  // 0 to 1, clamped; applies at once to the running track.
+  void setMusicVolume(float volume);
+  float musicVolume() const { return musicVolume_; }
+  // 0 to 1, clamped; applies at once to every effect that plays.
+  void setEffectsVolume(float volume);
+  float effectsVolume() const { return effectsVolume_; }
+
+  // Plays path once (or looping) at the effect volume times gain; returns an id, -1 on failure.
+  // Pitch is accepted for compatibility and not applied; pan runs from -1 (left) to 1 (right).
+  int playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0,
+                 float gain = 1);
+  void pauseAllEffects();
+  void resumeAllEffects();
+  bool effectsPaused() const { return effectsPaused_; }
+  void stopAllEffects();
+
+  // Stops everything, frees every sound and closes the device; the next call starts afresh.
+  void end();
+
+  // --- read-back for tests ------------------------------------------------
+  // Every playEffect path, in call order.
+  const std::vector<std::string>& effectsPlayed() const { return effectsPlayed_; }
+  // Every preloadMusic / preloadEffect path, in call order.
+  const std::vector<std::string>& preloadedMusic() const { return preloadedMusic_; }
+  const std::vector<std::string>& preloadedEffects() const { return preloadedEffects_; }
+  // Whether the backend holds decoded data for path (false without a device or file).
+  bool isMusicLoaded(const std::string& path) const;
+  bool isEffectLoaded(const std::string& path) const;
+  // Forgets the record of calls; the state stays.
+  void clearRecord();
+
+private:
+  Audio() = default;
+  struct Music;
+  struct Chunk;
+  bool ensureDevice();
+  Music* loadMusic(const std::string& path);
+  Chunk* loadEffect(const std::string& path);
+  void applyMusicVolume() const;
+  void applyEffectVolume(int channel) const;
+
+  bool outputEnabled_ = true;
+  bool deviceTried_ = false;
+  bool deviceOpen_ = false;
+  MusicState state_ = MusicState::Stopped;
+  bool loop_ = true;
+  std::string current_;
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
+  bool effectsPaused_ = false;
+  int nextSilentId_ = 0;
+  std::map<std::string, std::unique_ptr<Music>> music_;
+  std::map<std::string, std::unique_ptr<Chunk>> effects_;
+  std::map<int, float> channelGain_;
+  std::vector<std::string> effectsPlayed_;
+  std::vector<std::string> preloadedMusic_;
+  std::vector<std::string> preloadedEffects_;
+};
+
+}  // namespace engine

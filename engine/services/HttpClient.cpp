@@ -1,0 +1,232 @@
+#include "engine/services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <utility>
+
+#include "engine/core/MainThreadQueue.h"
+
+namespace engine {
+
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+struct Transfer {
+  std::string body;
+  std::size_t limit = 0;
+  bool tooLarge = false;
+  const std::atomic<bool>* stopping = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->limit) {
+    transfer->tooLarge = true;
+    return 0;  // makes curl stop with a write error
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* transfer = static_cast<Transfer*>(user);
+  return transfer->stopping->load() ? 1 : 0;
+}
+
+void initialiseCurlOnce() {
+  // curl's global set-up is not thread-safe; the main thread does it before any worker runs.
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialised;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::instance() {
+  static HttpClient client;
+  return client;
+}
+
+// The queue must outlive the client, whose workers post to it until they are joined.
+HttpClient::HttpClient() { MainThreadQueue::instance(); }
+
+HttpClient::~HttpClient() { shutdown(); }
+
+HttpClient::RequestId HttpClient::send(HttpRequest request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const RequestId id = nextId_++;
+  if (standIn_) {
+    waiting_.push_back({{id, request.url}, std::move(request)});
+    return id;
+  }
+  initialiseCurlOnce();
+  reapFinished();
+  stopping_ = false;
+  workers_.emplace_back();
+  Worker* worker = &workers_.back();
+  ++running_;
+  worker->thread = std::thread(&HttpClient::run, this, std::move(request), settings_, worker);
+  return id;
+}
+
+void HttpClient::run(HttpRequest request, Settings settings, Worker* worker) {
+  HttpResponse response = perform(request.url, settings, &stopping_);
+  if (!stopping_ && request.callback) {
+    auto callback = std::move(request.callback);
+    postToMain([this, callback = std::move(callback), response = std::move(response)] {
+      callback(*this, response);
+    });
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  worker->done = true;
+  --running_;
+  idle_.notify_all();
+}
+
+HttpResponse HttpClient::perform(const std::string& url, const Settings& settings,
+                                 const std::atomic<bool>* stopping) {
+  HttpResponse response;
+  response.url = url;
+  CurlHandle curl(curl_easy_init());
+  if (!curl) {
+    response.error = "cannot create a transfer";
+    return response;
+  }
+  Transfer transfer;
+  transfer.limit = settings.maxBodyBytes;
+  transfer.stopping = stopping;
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "tasselfin");
+
+  const CURLcode result = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  if (result != CURLE_OK) {
+    response.error = transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED
+                         ? "body larger than the limit"
+                         : (errorText[0] ? errorText : curl_easy_strerror(result));
+    // A cut-off body is not the server's answer; the caller gets nothing half-done.
+    response.body.clear();
+    return response;
+  }
+  response.body = std::move(transfer.body);
+  response.succeeded = response.statusCode >= 200 && response.statusCode < 300;
+  if (!response.succeeded) response.error = "HTTP status " + std::to_string(response.statusCode);
+  return response;
+}
+
+void HttpClient::reapFinished() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    if (it->thread.joinable()) it->thread.join();
+    it = workers_.erase(it);
+  }
+}
+
+void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_.connectTimeout = connect;
+  settings_.totalTimeout = total;
+}
+
+void HttpClient::setMaxBodyBytes(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_.maxBodyBytes = bytes;
+}
+
+std::size_t HttpClient::maxBodyBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return settings_.maxBodyBytes;
+}
+
+bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool idle = idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
+  reapFinished();
+  return idle;
+}
+
+std::size_t HttpClient::inFlight() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_;
+}
+
+void HttpClient::shutdown() {
+  std::list<Worker> workers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    waiting_.clear();
+    workers.swap(workers_);
+  }
+  for (Worker& worker : workers) {
+    if (worker.thread.joinable()) worker.thread.join();
+  }
+}
+
+void HttpClient::setStandIn(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  standIn_ = on;
+}
+
+bool HttpClient::isStandIn() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return standIn_;
+}
+
+std::vector<HttpClient::Pending> HttpClient::pendingRequests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Pending> out;
+  out.reserve(waiting_.size());
+  for (const Waiting& w : waiting_) out.push_back(w.pending);
+  return out;
+}
+
+bool HttpClient::answer(RequestId id, bool succeeded, const std::string& body, long statusCode) {
+  HttpRequest request;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = waiting_.begin();
+    while (it != waiting_.end() && it->pending.id != id) ++it;
+    if (it == waiting_.end()) return false;
+    request = std::move(it->request);
+    waiting_.erase(it);
+  }
+  HttpResponse response;
+  response.url = request.url;
+  response.succeeded = succeeded;
+  response.statusCode = statusCode >= 0 ? statusCode : (succeeded ? 200 : 500);
+  response.body = body;
+  if (!succeeded) response.error = "answered as a failure";
+  if (request.callback) {
+    postToMain([this, callback = std::move(request.callback), response = std::move(response)] {
+      callback(*this, response);
+    });
+  }
+  return true;
+}
+
+}  // namespace engine

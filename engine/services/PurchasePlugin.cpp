@@ -1,0 +1,201 @@
+#include "engine/services/PurchasePlugin.h"
+
+#include <sstream>
+#include <utility>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// Parses "name,identifier,price" lines; a line without a name or an identifier is skipped.
+std::vector<Product> parseProducts(const std::string& text, const std::string& source) {
+  std::vector<Product> products;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const std::string content = trimmed(line.substr(0, line.find('#')));
+    if (content.empty()) continue;
+    std::vector<std::string> fields;
+    std::istringstream parts(content);
+    std::string field;
+    while (std::getline(parts, field, ',')) fields.push_back(trimmed(field));
+    if (fields.size() < 2 || fields.size() > 3 || fields[0].empty() || fields[1].empty()) {
+      log("PurchasePlugin: %s line %d is not \"name,identifier,price\"", source.c_str(), number);
+      continue;
+    }
+    products.push_back({fields[0], fields[1], fields.size() > 2 ? fields[2] : std::string()});
+  }
+  return products;
+}
+
+}  // namespace
+
+PurchasePlugin& PurchasePlugin::instance() {
+  static PurchasePlugin plugin;
+  return plugin;
+}
+
+PurchasePlugin::~PurchasePlugin() { shutdown(); }
+
+bool PurchasePlugin::init() {
+  record("init");
+  const std::string path = FileUtils::instance().fullPathFor(kDefaultConfig);
+  std::vector<Product> products;
+  if (path.empty()) {
+    log("PurchasePlugin: no configuration %s", kDefaultConfig);
+  } else {
+    products = parseProducts(FileUtils::instance().readAll(path), path);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  products_ = std::move(products);
+  return !products_.empty();
+}
+
+bool PurchasePlugin::initFromFile(const std::string& path) {
+  record("init");
+  const std::string full = FileUtils::instance().fullPathFor(path);
+  std::vector<Product> products;
+  if (!full.empty()) products = parseProducts(FileUtils::instance().readAll(full), full);
+  std::lock_guard<std::mutex> lock(mutex_);
+  products_ = std::move(products);
+  return !products_.empty();
+}
+
+std::optional<Product> PurchasePlugin::productNamed(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Product& product : products_) {
+    if (product.name == name) return product;
+  }
+  return std::nullopt;
+}
+
+void PurchasePlugin::setListener(InAppPurchaseListener* listener) {
+  record("setListener");
+  // Waits for a report in progress, so the old listener is never called after this returns.
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  listener_ = listener;
+}
+
+InAppPurchaseListener* PurchasePlugin::listener() const {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  return listener_;
+}
+
+void PurchasePlugin::enableUserSideVerification() {
+  record("enableUserSideVerification");
+  std::lock_guard<std::mutex> lock(mutex_);
+  userSideVerification_ = true;
+}
+
+void PurchasePlugin::purchase(const std::string& name) {
+  record("purchase " + name);
+  std::chrono::milliseconds delay{0};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!autoComplete_) return;
+    delay = delay_;
+  }
+  const std::optional<Product> product = productNamed(name);
+  if (product) {
+    reportFromWorker([p = *product](InAppPurchaseListener& l) { l.onSuccess(p); }, delay);
+  } else {
+    reportFromWorker(
+        [p = Product{name, "", ""}](InAppPurchaseListener& l) { l.onFailure(p, "unknown product"); },
+        delay);
+  }
+}
+
+void PurchasePlugin::setAutoComplete(bool on, std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  autoComplete_ = on;
+  delay_ = delay;
+}
+
+bool PurchasePlugin::report(const std::function<void(InAppPurchaseListener&)>& fn) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  if (!listener_ || !fn) return false;
+  fn(*listener_);
+  return true;
+}
+
+void PurchasePlugin::reportFromWorker(std::function<void(InAppPurchaseListener&)> fn,
+                                      std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reapFinished();
+  stopping_ = false;
+  workers_.emplace_back();
+  Worker* worker = &workers_.back();
+  ++running_;
+  worker->thread = std::thread([this, fn = std::move(fn), delay, worker] {
+    bool cancelled = false;
+    {
+      std::unique_lock<std::mutex> wait(mutex_);
+      cancelled = wake_.wait_for(wait, delay, [this] { return stopping_; });
+    }
+    if (!cancelled) report(fn);
+    std::lock_guard<std::mutex> done(mutex_);
+    worker->done = true;
+    --running_;
+    wake_.notify_all();
+  });
+}
+
+bool PurchasePlugin::waitUntilIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool idle = wake_.wait_for(lock, timeout, [this] { return running_ == 0; });
+  reapFinished();
+  return idle;
+}
+
+void PurchasePlugin::shutdown() {
+  std::list<Worker> workers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    workers.swap(workers_);
+  }
+  wake_.notify_all();
+  for (Worker& worker : workers) {
+    if (worker.thread.joinable()) worker.thread.join();
+  }
+}
+
+void PurchasePlugin::reapFinished() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    if (it->thread.joinable()) it->thread.join();
+    it = workers_.erase(it);
+  }
+}
+
+std::vector<std::string> PurchasePlugin::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+void PurchasePlugin::clearCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.clear();
+}
+
+void PurchasePlugin::record(const std::string& call) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back(call);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+Texture* loadPicture(const std::string& name) {
+  if (name.empty()) return nullptr;
+  return Director::instance().textureCache().textureFor(name);
+}
+
+}  // namespace
+
+Button::Button() = default;
+
+Button::~Button() = default;
+
+Button* Button::create(const std::string& normal, const std::string& pressed) {
+  auto* button = new Button();
+  if (!button->initWithPictures(normal, pressed)) {
+    delete button;
+    return nullptr;
+  }
+  button->autorelease();
+  return button;
+}
+
+bool Button::init() {
+  return initWithPictures("", "");
+}
+
+bool Button::initWithPictures(const std::string& normal, const std::string& pressed) {
+  if (!Widget::init()) return false;
+  normalName_ = normal;
+  pressedName_ = pressed;
+  normal_ = loadPicture(normal);
+  pressed_ = normal == pressed ? normal_ : RefPtr<Texture>(loadPicture(pressed));
+  if (normal_) {
+    setContentSize(
+        Size(static_cast<float>(normal_->width()), static_cast<float>(normal_->height())));
+  }
+  return true;
+}
+
+Texture* Button::shownTexture() const {
+  if (isHighlighted() && pressed_) return pressed_.get();
+  return normal_.get();
+}
+
+void Button::draw(Renderer& renderer, const Affine& world) {
+  const Texture* texture = shownTexture();
+  if (!texture) return;
+  const float w = static_cast<float>(texture->width());
+  const float h = static_cast<float>(texture->height());
+  const std::uint8_t rgb = bright_ ? 255 : kDimmed;
+  // A pressed picture of another size stays centred on the button.
+  const Size size = contentSize();
+  const Affine placed = world * Affine::translation((size.width - w) / 2, (size.height - h) / 2);
+  renderer.drawTexture(*texture, Rect(0, 0, w, h), placed, w, h, Color4B(rgb, rgb, rgb, opacity()),
+                       false);
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#pragma once
+// A fixture for the game's data classes: a temporary asset root holding the
+// database asset (built from the shipped schema) and small masters, a
+// temporary writable folder, the fake wall clock, the deterministic random
+// source and a chosen time zone. Raw SQLite access lets a test arrange and
+// read rows without going through the code under test.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common.h"
+#include "DataControlSQL.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/WallClock.h"
+#include "support/TempDir.h"
+
+namespace gamedata {
+
+// The eleven tables, for a tree whose asset pack has no schema file yet.
+inline const char* kFallbackSchema = R"(
+CREATE TABLE coin (id INTEGER PRIMARY KEY, number INTEGER);
+CREATE TABLE food (id INTEGER PRIMARY KEY, number INTEGER);
+CREATE TABLE food_spot (food_id INTEGER, expiration_time INTEGER);
+CREATE TABLE toy (id INTEGER PRIMARY KEY, number INTEGER, spot_id INTEGER, chara_id INTEGER,
+  anime_id INTEGER, appearance_time INTEGER, disappearance_time INTEGER);
+CREATE TABLE area (id INTEGER PRIMARY KEY, number INTEGER);
+CREATE TABLE chara (id INTEGER PRIMARY KEY, photo_id INTEGER, treasure_flag INTEGER,
+  stay_time INTEGER);
+CREATE TABLE favorite (chara_id INTEGER, toy_id INTEGER);
+CREATE TABLE gift (id INTEGER PRIMARY KEY, chara_id INTEGER, anime_id INTEGER,
+  coin_type INTEGER, number INTEGER);
+CREATE TABLE invasion (id INTEGER PRIMARY KEY, type INTEGER, appearance_time INTEGER,
+  disappearance_time INTEGER, number INTEGER, kill_count INTEGER, volume INTEGER);
+CREATE TABLE login (login_time INTEGER);
+CREATE TABLE photo (id INTEGER PRIMARY KEY, chara_id INTEGER);
+)";
+
+inline std::string schemaText() {
+  const char* source = std::getenv("TASSELFIN_SOURCE_DIR");
+  if (source != nullptr) {
+    const std::string text =
+        engine::FileUtils::instance().readAll(std::string(source) + "/assets/db/schema.sql");
+    if (!text.empty()) return text;
+  }
+  return kFallbackSchema;
+}
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using RawDb = std::unique_ptr<sqlite3, CloseDb>;
+
+inline RawDb openRaw(const std::string& path) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(path.c_str(), &raw);
+  return RawDb(raw);
+}
+
+// Sets TZ and makes the C library read it again.
+inline void useTimeZone(const char* tz) {
+  setenv("TZ", tz, 1);
+  tzset();
+}
+
+// Seconds since the epoch of a UTC calendar time.
+inline std::time_t utc(int year, int month, int day, int hour, int minute, int second = 0) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  return timegm(&parts);
+}
+
+class DataFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    engine::FileUtils& files = engine::FileUtils::instance();
+    files.setAssetRoot(dir.path() + "assets");
+    files.setSearchPaths({"ui"});
+    files.setWritablePath(dir.path() + "writable");
+    engine::KeyValueStore::instance().setFilePath(dir.path() + "writable/settings.kv");
+    useTimeZone("JST-9");
+    engine::WallClock::setFake(utc(2026, 5, 10, 3, 0));  // 12:00 in JST-9
+    engine::Random::useDeterministic(1);
+    writeDatabaseAsset();
+    writeMaster("chara",
+                "id,name,profile,attribute_1,attribute_2,souvenir_stay_minutes,souvenir_id,"
+                "gift_coin_rate\n"
+                "1,Tama,profile,a,b,60,1,5\n"
+                "2,Kuro,profile,a,b,120,2,7\n"
+                "3,Mike,profile,a,b,90,3,1\n");
+    writeMaster("anime",
+                "id,toy_id,chara_id,food_filter,weight,stay_min_minutes,stay_max_minutes\n"
+                "1,1,1,0,10,10,20\n"
+                "2,2,1,0,10,10,20\n"
+                "3,1,2,1,10,10,20\n"
+                "4,3,3,0,10,10,20\n");
+  }
+
+  void writeDatabaseAsset() {
+    const std::string path = dir.path() + "assets/db/tasselfin.db";
+    ASSERT_TRUE(dir.write("assets/db/.keep", ""));
+    std::remove(path.c_str());
+    RawDb db = openRaw(path);
+    ASSERT_TRUE(db);
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db.get(), schemaText().c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+
+  void writeMaster(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(dir.write("assets/csv/" + name + ".csv", text));
+  }
+
+  std::string copyPath() const { return dir.path() + "writable/tasselfin.db"; }
+  std::string assetPath() const { return dir.path() + "assets/db/tasselfin.db"; }
+
+  // Makes the working copy as a first start does. createDB is called directly too, so that
+  // every test starts from its own folder even when several run in one process.
+  static DataControlSQL* database() {
+    DataControlSQL* db = DataControlSQL::getInstance();
+    db->createDB();
+    return db;
+  }
+
+  // A fresh Common state over the current database.
+  static Common* common() {
+    database();
+    Common* c = Common::getInstance();
+    c->normalCoins = 0;
+    c->goldenCoins = 0;
+    c->treasureQueue.clear();
+    c->currentInvasion.clear();
+    c->initialize();
+    return c;
+  }
+
+  // Runs statements on the working copy directly (made first when missing); fails the test on an
+  // SQL error.
+  void exec(const std::string& sql) const {
+    database();
+    RawDb db = openRaw(copyPath());
+    ASSERT_TRUE(db);
+    char* error = nullptr;
+    const int status = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(status, SQLITE_OK) << sql << ": " << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+
+  // Every row of a query on the working copy, each value read as a 64-bit integer.
+  std::vector<std::vector<long long>> query(const std::string& sql) const {
+    std::vector<std::vector<long long>> rows;
+    database();
+    RawDb db = openRaw(copyPath());
+    sqlite3_stmt* statement = nullptr;
+    if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "cannot run " << sql;
+      sqlite3_finalize(statement);
+      return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<long long> row;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        row.push_back(sqlite3_column_int64(statement, i));
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+  long long count(const std::string& table) const {
+    const auto rows = query("SELECT COUNT(*) FROM " + table + ";");
+    return rows.empty() ? -1 : rows[0][0];
+  }
+
+  engine::testing::TempDir dir;
+};
+
+}  // namespace gamedata

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "DataFixture.h"
+
+namespace {
+
+using gamedata::DataFixture;
+
+class DataControlSQLTest : public DataFixture {};
+
+TEST_F(DataControlSQLTest, FirstStartCopiesTheAssetByteForByteAndNeverAgain) {
+  ASSERT_FALSE(std::filesystem::exists(copyPath()));
+  DataControlSQL* db = database();
+  EXPECT_EQ(db->getDBPath(), copyPath());
+  const std::string asset = engine::FileUtils::instance().readAll(assetPath());
+  ASSERT_FALSE(asset.empty());
+  EXPECT_EQ(engine::FileUtils::instance().readAll(copyPath()), asset);
+  EXPECT_FALSE(std::filesystem::exists(copyPath() + ".tmp"));
+
+  // Progress in the copy, then a changed asset: a later start keeps the copy as it is.
+  ASSERT_TRUE(db->insertData("coin", "id, number", "1, 500"));
+  const std::string progressed = engine::FileUtils::instance().readAll(copyPath());
+  ASSERT_TRUE(dir.write("assets/db/tasselfin.db", "a different asset"));
+  db->createDB();
+  EXPECT_EQ(engine::FileUtils::instance().readAll(copyPath()), progressed);
+  const SqlRows rows = db->selectData("coin", "id > 0");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(DataControlSQL::valueOf(rows[0], "number"), 500);
+}
+
+TEST_F(DataControlSQLTest, AnUnreadableAssetLeavesNoCopyAndTheNextStartCopiesIt) {
+  ASSERT_TRUE(std::filesystem::remove(assetPath()));
+  DataControlSQL* db = database();
+  EXPECT_FALSE(std::filesystem::exists(copyPath()));
+  EXPECT_FALSE(db->insertData("coin", "id, number", "1, 10"));
+  EXPECT_TRUE(db->selectData("coin", "id > 0").empty());
+  EXPECT_EQ(db->getMaxID("photo"), 0);
+  EXPECT_FALSE(db->connectDB());
+  EXPECT_FALSE(std::filesystem::exists(copyPath())) << "opening never creates the copy";
+
+  ASSERT_TRUE(dir.write("assets/db/tasselfin.db", ""));
+  db->createDB();
+  EXPECT_FALSE(std::filesystem::exists(copyPath())) << "an empty asset is no database";
+
+  writeDatabaseAsset();
+  db->createDB();
+  ASSERT_TRUE(std::filesystem::exists(copyPath()));
+  EXPECT_TRUE(db->insertData("coin", "id, number", "1, 10"));
+}
+
+TEST_F(DataControlSQLTest, ALeftoverPartialCopyFromAKillIsReplaced) {
+  // A kill during an earlier copy leaves only the temporary file, never a short copy.
+  ASSERT_TRUE(dir.write("writable/tasselfin.db.tmp", "SQLite format 3"));
+  DataControlSQL* db = database();
+  EXPECT_EQ(engine::FileUtils::instance().readAll(copyPath()),
+            engine::FileUtils::instance().readAll(assetPath()));
+  EXPECT_FALSE(std::filesystem::exists(copyPath() + ".tmp"));
+  EXPECT_TRUE(db->insertData("coin", "id, number", "2, 3"));
+}
+
+TEST_F(DataControlSQLTest, EmptyTablesAndBadStatementsGiveNoRows) {
+  DataControlSQL* db = database();
+  struct Case {
+    const char* table;
+    const char* condition;
+  };
+  const std::array<Case, 7> selects{{
+      {"coin", "id > 0"},
+      {"food_spot", "food_id >= 0"},
+      {"invasion", "type = 1"},
+      {"coin", "no_such_column = 1"},
+      {"no_such_table", "id > 0"},
+      {"coin", "id >"},
+      {"coin", ""},
+  }};
+  exec("INSERT INTO login (login_time) VALUES (5);");
+  for (const Case& c : selects) {
+    SCOPED_TRACE(std::string(c.table) + " WHERE " + c.condition);
+    EXPECT_TRUE(db->selectData(c.table, c.condition).empty());
+  }
+  EXPECT_EQ(db->getMaxID("photo"), 0);
+  EXPECT_EQ(db->getMaxID("no_such_table"), 0);
+  EXPECT_EQ(db->getMaxID("login"), 0) << "a table without an id column";
+}
+
+TEST_F(DataControlSQLTest, BadWritesReturnFalseAndChangeNothing) {
+  DataControlSQL* db = database();
+  ASSERT_TRUE(db->insertData("coin", "id, number", "1, 100"));
+  EXPECT_FALSE(db->insertData("coin", "id, number", "1, 999")) << "program-given id twice";
+  EXPECT_FALSE(db->insertData("coin", "id, no_such_column", "2, 1"));
+  EXPECT_FALSE(db->insertData("no_such_table", "id", "1"));
+  EXPECT_FALSE(db->updateData("coin", "no_such_column = 1", "id = 1"));
+  EXPECT_FALSE(db->updateData("coin", "number = 5", "no_such_column = 1"));
+  EXPECT_FALSE(db->deleteData("coin", "no_such_column = 1"));
+  EXPECT_FALSE(db->deleteData("no_such_table", "id > 0"));
+  EXPECT_EQ(query("SELECT id, number FROM coin;"), (std::vector<std::vector<long long>>{{1, 100}}));
+}
+
+TEST_F(DataControlSQLTest, WritesAndSelectsRoundTripInTheDatabaseOrder) {
+  DataControlSQL* db = database();
+  ASSERT_TRUE(db->insertData("toy",
+                             "id, number, spot_id, chara_id, anime_id, appearance_time, "
+                             "disappearance_time",
+                             "3, 1, 7, 2, 5, 1700000000, 1700003600"));
+  ASSERT_TRUE(db->insertData("toy",
+                             "id, number, spot_id, chara_id, anime_id, appearance_time, "
+                             "disappearance_time",
+                             "1, 1, 0, 0, 0, 0, 0"));
+  SqlRows rows = db->selectData("toy", "id > 0");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(DataControlSQL::valueOf(rows[0], "id"), 1) << "ascending rowid";
+  EXPECT_EQ(rows[1].size(), 7u);
+  EXPECT_EQ(rows[1].at("spot_id"), 7);
+  EXPECT_EQ(rows[1].at("disappearance_time"), 1700003600);
+
+  EXPECT_TRUE(db->updateData("toy", "spot_id = 0", "id = 3"));
+  EXPECT_TRUE(db->updateData("toy", "spot_id = 0", "id = 99")) << "no match still succeeds";
+  EXPECT_EQ(db->selectData("toy", "spot_id > 0").size(), 0u);
+  EXPECT_TRUE(db->deleteData("toy", "id = 1"));
+  EXPECT_TRUE(db->deleteData("toy", "id = 1"));
+  rows = db->selectData("toy", "id > 0");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("id"), 3);
+  EXPECT_EQ(db->getMaxID("toy"), 3);
+}
+
+TEST_F(DataControlSQLTest, TheFreedTopPhotoIdIsGivenAgain) {
+  DataControlSQL* db = database();
+  for (int chara = 1; chara <= 3; ++chara) {
+    ASSERT_TRUE(db->insertData("photo", "chara_id", std::to_string(chara)));
+  }
+  EXPECT_EQ(db->getMaxID("photo"), 3);
+  ASSERT_TRUE(db->deleteData("photo", "id = 3"));
+  EXPECT_EQ(db->getMaxID("photo"), 2);
+  const int next = db->getMaxID("photo") + 1;
+  ASSERT_TRUE(db->insertData("photo", "chara_id", "9"));
+  const SqlRows rows = db->selectData("photo", "chara_id = 9");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("id"), next);
+}
+
+TEST_F(DataControlSQLTest, OnlyIntegerValuesReachARow) {
+  DataControlSQL* db = database();
+  exec(
+      "CREATE TABLE mixed (id INTEGER, a INTEGER, b, c, d);"
+      "INSERT INTO mixed VALUES (1, NULL, 'text', 2.5, x'00ff');"
+      "INSERT INTO mixed VALUES (2, 7, NULL, 3, NULL);");
+  const SqlRows rows = db->selectData("mixed", "id > 0");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (SqlRow{{"id", 1}}));
+  EXPECT_EQ(rows[1], (SqlRow{{"id", 2}, {"a", 7}, {"c", 3}}));
+  EXPECT_EQ(DataControlSQL::valueOf(rows[0], "a", -1), -1);
+}
+
+}  // namespace

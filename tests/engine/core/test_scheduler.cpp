@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+
+namespace engine {
+namespace {
+
+using testing::Harness;
+
+// A scene on display with one layer whose timers the tests watch.
+struct Running {
+  Harness h;
+  Scene* scene = Scene::create();
+  Layer* layer = Layer::create();
+  Running() {
+    scene->addChild(layer);
+    Director::instance().runWithScene(scene);
+    h.step();  // the scene enters; the first frame has dt 0
+  }
+};
+
+TEST(Scheduler, FirstCallComesOneFullIntervalAfterTheNodeRunsThenEveryInterval) {
+  Running r;
+  std::vector<std::uint64_t> frames;
+  r.layer->schedule("tick", [&](float) { frames.push_back(Director::instance().frameCount()); }, 1.0f);
+  const std::uint64_t start = Director::instance().frameCount();
+  r.h.advance(3.0f);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0], start + 60);
+  EXPECT_EQ(frames[1], start + 120);
+  EXPECT_EQ(frames[2], start + 180);
+}
+
+TEST(Scheduler, KeepsTheRemainderAndCallsAtMostOncePerFrame) {
+  struct Case {
+    const char* name;
+    float interval;
+    std::vector<float> steps;
+    int calls;
+  };
+  const std::array<Case, 4> cases{{
+      {"no drift over ten seconds", 1.0f, std::vector<float>(600, 1.0f / 60), 10},
+      {"half-second poll", 0.5f, std::vector<float>(90, 1.0f / 60), 3},
+      {"one long frame gives one call", 1.0f, {5.0f}, 1},
+      {"the remainder of a long frame is paid one frame at a time", 1.0f, {3.5f, 0.01f, 0.01f, 0.01f}, 3},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Running r;
+    int calls = 0;
+    r.layer->schedule("t", [&](float) { ++calls; }, c.interval);
+    for (float dt : c.steps) r.h.step(dt);
+    EXPECT_EQ(calls, c.calls);
+    Director::instance().reset();
+  }
+}
+
+TEST(Scheduler, TimersOfANodeDueInTheSameFrameRunInRegistrationOrder) {
+  Running r;
+  std::string order;
+  r.layer->schedule("c", [&](float) { order += 'c'; }, 1.0f);
+  r.layer->scheduleEveryFrame("a", [&](float) { order += 'a'; });
+  r.layer->schedule("b", [&](float) { order += 'b'; }, 1.0f);
+  r.h.advance(1.0f);
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order.substr(order.size() - 3), "cab");
+}
+
+TEST(Scheduler, SchedulingAgainChangesOnlyTheIntervalAndKeepsTheTimeAccumulated) {
+  Running r;
+  int first = 0, second = 0;
+  r.layer->schedule("poll", [&](float) { ++first; }, 1.0f);
+  r.h.advance(0.5f);
+  r.layer->schedule("poll", [&](float) { ++second; }, 0.75f);
+  EXPECT_FLOAT_EQ(r.layer->scheduledInterval("poll"), 0.75f);
+  EXPECT_EQ(Director::instance().scheduler().size(), 1u);
+  r.h.advance(0.25f);  // 0.75 s accumulated since the first scheduling
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 0);
+}
+
+TEST(Scheduler, EveryFrameTimersGetTheFrameDelta) {
+  Running r;
+  std::vector<float> deltas;
+  r.layer->scheduleEveryFrame("frame", [&](float dt) { deltas.push_back(dt); });
+  r.h.step(0.02f);
+  r.h.step(0.03f);
+  EXPECT_EQ(deltas, (std::vector<float>{0.02f, 0.03f}));
+  EXPECT_FLOAT_EQ(r.layer->scheduledInterval("frame"), 0.0f);
+  EXPECT_LT(r.layer->scheduledInterval("missing"), 0.0f);
+}
+
+TEST(Scheduler, AFunctionThatUnschedulesItselfIsNotCalledAgain) {
+  Running r;
+  int calls = 0, other = 0;
+  r.layer->scheduleEveryFrame("once", [&](float) {
+    ++calls;
+    r.layer->unschedule("once");
+    EXPECT_FALSE(r.layer->isScheduled("once"));
+  });
+  r.layer->scheduleEveryFrame("other", [&](float) { ++other; });
+  r.h.advance(0.1f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(other, 6);
+}
+
+TEST(Scheduler, ATimerScheduledInsideAnotherStartsCountingNextFrame) {
+  Running r;
+  int inner = 0;
+  r.layer->scheduleEveryFrame("outer", [&](float) {
+    r.layer->scheduleEveryFrame("inner", [&](float) { ++inner; });
+  });
+  r.h.step();
+  EXPECT_EQ(inner, 0);
+  r.h.step();
+  EXPECT_EQ(inner, 1);
+}
+
+TEST(Scheduler, TimersWaitUntilTheNodeRunsAndStopOnExitAndRemoval) {
+  Running r;
+  Layer* later = Layer::create();
+  later->retain();  // the test keeps it while it has no parent
+  int calls = 0;
+  later->schedule("t", [&](float) { ++calls; }, 1.0f);
+  r.h.advance(2.0f);  // not running yet: nothing counts
+  EXPECT_EQ(calls, 0);
+  r.layer->addChild(later);
+  r.h.advance(0.9f);
+  EXPECT_EQ(calls, 0);
+  r.h.advance(0.1f);
+  EXPECT_EQ(calls, 1);
+
+  later->removeFromParent();
+  EXPECT_FALSE(later->isScheduled("t"));
+  r.h.advance(2.0f);
+  EXPECT_EQ(calls, 1);
+  later->release();
+}
+
+TEST(Scheduler, NothingRunsWhileTheLoopIsStopped) {
+  Running r;
+  int calls = 0;
+  r.layer->scheduleEveryFrame("t", [&](float) { ++calls; });
+  Director::instance().stopAnimation();
+  r.h.advance(1.0f);
+  EXPECT_EQ(calls, 0);
+  Director::instance().startAnimation();
+  r.h.step();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace engine

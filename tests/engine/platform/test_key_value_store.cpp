@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <thread>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "support/TempDir.h"
+
+using engine::FileUtils;
+using engine::KeyValueStore;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.path().empty());
+    FileUtils::instance().setWritablePath(folder.path() + "writable");
+  }
+  static KeyValueStore& store() { return KeyValueStore::instance(); }
+  std::string storeFile() const { return folder.path() + "writable/settings.kv"; }
+  engine::testing::TempDir folder;
+};
+
+TEST_F(KeyValueStoreTest, FileLivesInTheWritableFolder) {
+  EXPECT_EQ(store().filePath(), storeFile());
+  store().setFilePath(folder.path() + "other.kv");
+  EXPECT_EQ(store().filePath(), folder.path() + "other.kv");
+}
+
+TEST_F(KeyValueStoreTest, EmptyOnFirstStartWithTheGivenDefaults) {
+  EXPECT_EQ(store().getInt("AppLaunchCount"), 0);
+  EXPECT_EQ(store().getInt("AppLaunchCount", 7), 7);
+  EXPECT_FALSE(store().getBool("SoundOffFlag"));
+  EXPECT_TRUE(store().getBool("SoundOffFlag", true));
+  EXPECT_EQ(store().getString("CurrentBGM"), "");
+  EXPECT_EQ(store().getString("CurrentBGM", "bgm_main"), "bgm_main");
+  EXPECT_FALSE(std::filesystem::exists(storeFile())) << "reading alone writes nothing";
+}
+
+TEST_F(KeyValueStoreTest, KeyUnderAnotherTypeReadsAsTheDefault) {
+  store().setInt("number", 5);
+  store().setBool("flag", true);
+  store().setString("text", "1");
+  EXPECT_FALSE(store().getBool("number"));
+  EXPECT_EQ(store().getString("number", "d"), "d");
+  EXPECT_EQ(store().getInt("flag", -1), -1);
+  EXPECT_EQ(store().getString("flag"), "");
+  EXPECT_EQ(store().getInt("text", -1), -1);
+  EXPECT_FALSE(store().getBool("text"));
+  // A later set under a new type replaces the old value.
+  store().setBool("number", true);
+  EXPECT_TRUE(store().getBool("number"));
+  EXPECT_EQ(store().getInt("number", -1), -1);
+}
+
+TEST_F(KeyValueStoreTest, FlushedValuesSurviveAReload) {
+  struct Case {
+    const char* key;
+    int number;
+  };
+  const std::array<Case, 4> ints{
+      {{"zero", 0}, {"negative", -2147483647 - 1}, {"largest", 2147483647}, {"AppLaunchCount", 3}}};
+  for (const Case& c : ints) store().setInt(c.key, c.number);
+  store().setBool("AppLauncFlag", true);
+  store().setBool("StoreReviewFlag", false);
+  const std::string awkward = "tab\there\nnew line\\back\r end";
+  store().setString("text", awkward);
+  store().setString("key with\ttab\nand line", "value");
+  store().setString("empty", "");
+  ASSERT_TRUE(store().flush());
+
+  store().setInt("unflushed", 1);
+  store().reload();
+  for (const Case& c : ints) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store().getInt(c.key, 99), c.number);
+  }
+  EXPECT_TRUE(store().getBool("AppLauncFlag"));
+  EXPECT_FALSE(store().getBool("StoreReviewFlag", true));
+  EXPECT_EQ(store().getString("text"), awkward);
+  EXPECT_EQ(store().getString("key with\ttab\nand line"), "value");
+  EXPECT_EQ(store().getString("empty", "d"), "");
+  EXPECT_EQ(store().getInt("unflushed", 42), 42) << "a value never flushed is gone after reload";
+}
+
+TEST_F(KeyValueStoreTest, FlushReplacesTheFileAndLeavesNoTemporaryFile) {
+  store().setInt("a", 1);
+  ASSERT_TRUE(store().flush());
+  store().setInt("a", 2);
+  ASSERT_TRUE(store().flush());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() + "writable")) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"settings.kv"});
+  store().reload();
+  EXPECT_EQ(store().getInt("a"), 2);
+}
+
+TEST_F(KeyValueStoreTest, FlushFailureIsReportedAndKeepsTheValues) {
+  std::filesystem::create_directories(folder.path() + "blocked");
+  // A folder where the file should be: rename cannot replace it.
+  store().setFilePath(folder.path() + "blocked");
+  store().setInt("kept", 9);
+  EXPECT_FALSE(store().flush());
+  EXPECT_EQ(store().getInt("kept"), 9);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "blocked.tmp"));
+}
+
+TEST_F(KeyValueStoreTest, DamagedFilesDoNotCrashAndReadAsEmpty) {
+  store().setInt("AppLaunchCount", 4);
+  store().setString("CurrentBGM", "bgm_main");
+  ASSERT_TRUE(store().flush());
+  const std::string good = FileUtils::instance().readAll(storeFile());
+  ASSERT_FALSE(good.empty());
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::array<Case, 7> cases{{
+      {"cut in the middle", good.substr(0, good.size() / 2)},
+      {"end line missing", good.substr(0, good.rfind("end"))},
+      {"last byte missing", good.substr(0, good.size() - 1)},
+      {"no header", good.substr(good.find('\n') + 1)},
+      {"garbage", std::string("\x00\xff\x13garbage\n", 11)},
+      {"bad number", "tasselfin-kv 1\ni\tAppLaunchCount\t4x\nend\n"},
+      {"unknown type", "tasselfin-kv 1\nq\tAppLaunchCount\t4\nend\n"},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("writable/settings.kv", c.bytes);
+    store().reload();
+    EXPECT_EQ(store().getInt("AppLaunchCount", -1), -1);
+    EXPECT_EQ(store().getString("CurrentBGM"), "");
+  }
+  // The next flush writes a whole store again.
+  store().setInt("AppLaunchCount", 1);
+  ASSERT_TRUE(store().flush());
+  store().reload();
+  EXPECT_EQ(store().getInt("AppLaunchCount"), 1);
+}
+
+TEST_F(KeyValueStoreTest, OutsideWriterIsSeenByTheNextGet) {
+  // The host sets its flag from its own thread, through the same instance.
+  EXPECT_FALSE(store().getBool("SaveImageFlag"));
+  std::thread host([] {
+    KeyValueStore::instance().setBool("SaveImageFlag", true);
+    KeyValueStore::instance().flush();
+  });
+  host.join();
+  EXPECT_TRUE(store().getBool("SaveImageFlag"));
+  store().reload();
+  EXPECT_TRUE(store().getBool("SaveImageFlag"));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The renderer on its own: fills in vertex colour, clipping that nests and
+// restores, and the letterbox root transform applied to every quad.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "Pictures.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/View.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/Harness.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Color4B kRed{255, 0, 0};
+constexpr Color4B kBlue{0, 0, 255};
+constexpr Color4B kBlack{0, 0, 0};
+
+class RendererTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(harness.booted()); }
+
+  Renderer& renderer() { return harness.view()->renderer(); }
+  void begin() { renderer().beginFrame(Director::instance().designToFramebuffer(), kBlack); }
+  // A full-design fill in colour under whatever clip is in force.
+  void fillAll(Color4B color) { renderer().fillRect(Affine::identity(), 640, 1136, color); }
+  void expectAt(float x, float y, Color4B want) {
+    const Color4B got = harness.pixelAtDesign(x, y);
+    EXPECT_TRUE(near(got, want)) << "at (" << x << ", " << y << "): " << describe(got);
+  }
+
+  Harness harness;
+};
+
+TEST_F(RendererTest, ClipsNestAndRestore) {
+  begin();
+  // Outer clip: (100, 100)–(300, 300); the inner one is translated and overlaps it.
+  renderer().pushClip(Affine::translation(100, 100), 200, 200);
+  renderer().pushClip(Affine::translation(250, 250), 200, 200);
+  fillAll(kRed);
+  renderer().popClip();
+  renderer().fillRect(Affine::translation(100, 100), 40, 40, kBlue);
+  renderer().popClip();
+  renderer().fillRect(Affine::translation(500, 500), 40, 40, kBlue);
+  renderer().flush();
+
+  struct Probe {
+    const char* what;
+    Vec2 at;
+    Color4B want;
+  };
+  const std::array<Probe, 7> probes{{
+      {"inside both clips", {275, 275}, kRed},
+      {"inside the inner clip only", {350, 350}, kBlack},
+      {"inside the outer clip only", {200, 200}, kBlack},
+      {"outside both", {50, 50}, kBlack},
+      {"outer clip back in force", {120, 120}, kBlue},
+      {"no clip after the last pop", {520, 520}, kBlue},
+      {"edge of the intersection", {299, 299}, kRed},
+  }};
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    expectAt(p.at.x + 0.5f, p.at.y + 0.5f, p.want);
+  }
+  EXPECT_EQ(renderer().quadsThisFrame(), 3u);
+}
+
+TEST_F(RendererTest, DisjointClipsDrawNothing) {
+  begin();
+  renderer().pushClip(Affine::translation(0, 0), 100, 100);
+  renderer().pushClip(Affine::translation(200, 200), 100, 100);
+  fillAll(kRed);
+  renderer().popClip();
+  renderer().popClip();
+  renderer().flush();
+  EXPECT_EQ(renderer().quadsThisFrame(), 0u);
+  expectAt(50, 50, kBlack);
+  expectAt(250, 250, kBlack);
+}
+
+TEST_F(RendererTest, FillAlphaBlendsOverWhatIsThere) {
+  begin();
+  fillAll(kBlue);
+  renderer().fillRect(Affine::translation(100, 100), 100, 100, Color4B(0, 0, 0, 128));
+  renderer().flush();
+  expectAt(150, 150, {0, 0, 127});
+  expectAt(250, 250, kBlue);
+}
+
+TEST(RendererLetterbox, HalfSizeFrameScalesAndCentresEveryQuad) {
+  // 400 × 568: scale 0.5, bars of 40 pixels left and right.
+  HarnessOptions options;
+  options.frameWidth = 400;
+  options.frameHeight = 568;
+  Harness harness(options);
+  ASSERT_TRUE(harness.booted());
+  ASSERT_TRUE(writePng(harness.assets().file("sq.png"), 100, 100, kRed));
+  Scene* scene = Scene::create();
+  Layer* layer = Layer::create();
+  scene->addChild(layer);
+  Sprite* sprite = Sprite::create("sq.png");
+  sprite->setAnchorPoint(0, 0);
+  layer->addChild(sprite);
+  Director::instance().runWithScene(scene);
+  harness.step();
+  // The design origin lands at pixel (40, 568), and the square covers 50 × 50 pixels.
+  struct Probe {
+    int x, y;
+    Color4B want;
+  };
+  for (const Probe& p : {Probe{42, 566, kRed}, Probe{88, 520, kRed}, Probe{38, 566, kBlack},
+                         Probe{92, 566, kBlack}, Probe{42, 515, kBlack}}) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+    const Color4B got = harness.pixel(p.x, p.y);
+    EXPECT_TRUE(near(got, p.want)) << describe(got);
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

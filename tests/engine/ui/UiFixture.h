@@ -1,0 +1,115 @@
+#pragma once
+// Shared set-up of the widget suites: the harness (headless 640 × 1136 frame,
+// design size 640 × 1136) with one scene and one layer on display, pictures
+// generated into its asset folder, touches queued at design coordinates and
+// delivered by stepping real frames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+#include "support/Harness.h"
+#include "support/Images.h"
+
+namespace uitest {
+
+using engine::Color4B;
+using engine::Vec2;
+
+class UiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<engine::testing::Harness>();
+    ASSERT_TRUE(harness_->booted());
+    root_ = harness_->assets().path();
+    engine::FileUtils::instance().setSearchPaths({"ui"});
+    scene_ = engine::Scene::create();
+    layer_ = engine::Layer::create();
+    scene_->addChild(layer_);
+    engine::Director::instance().runWithScene(scene_);
+    step();
+  }
+
+  void TearDown() override { harness_.reset(); }
+
+  engine::Layer* layer() const { return layer_; }
+  engine::Scene* scene() const { return scene_; }
+
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) harness_->step();
+  }
+  void advance(float seconds) { harness_->advance(seconds); }
+
+  // Each queues one event and runs the frame that delivers it.
+  void began(float x, float y) {
+    harness_->touchBegan(0, x, y);
+    step();
+  }
+  void moved(float x, float y) {
+    harness_->touchMoved(0, x, y);
+    step();
+  }
+  void ended(float x, float y) {
+    harness_->touchEnded(0, x, y);
+    step();
+  }
+  void tap(float x, float y) { harness_->tap(x, y); }
+  // Began at from, `steps` evenly spaced moves to `to`, then ended at `to`.
+  void drag(Vec2 from, Vec2 to, int steps) { harness_->drag(from, to, steps); }
+  engine::TouchListener* whoWouldClaim(float x, float y) const {
+    return harness_->whoWouldClaim(x, y);
+  }
+  // The pixel under a design point, as the last frame drew it.
+  Color4B pixelAt(float x, float y) const { return harness_->pixelAtDesign(x, y); }
+
+  // A PNG of one colour under the search path "ui"; returns the name to load it by.
+  std::string picture(const std::string& name, int w, int h, Color4B color) const {
+    EXPECT_TRUE(engine::testing::writeSolidPng(absolutePath(name), w, h, color));
+    return name;
+  }
+  std::string absolutePath(const std::string& name) const { return root_ + "ui/" + name; }
+
+ private:
+  std::unique_ptr<engine::testing::Harness> harness_;
+  std::string root_;
+  engine::Scene* scene_ = nullptr;
+  engine::Layer* layer_ = nullptr;
+};
+
+// Records a widget's events in order.
+struct EventLog {
+  std::vector<engine::TouchEventType> events;
+  engine::Widget::TouchCallback callback() {
+    return [this](engine::Widget*, engine::TouchEventType type) { events.push_back(type); };
+  }
+};
+
+inline const char* name(engine::TouchEventType type) {
+  switch (type) {
+    case engine::TouchEventType::Began:
+      return "Began";
+    case engine::TouchEventType::Moved:
+      return "Moved";
+    case engine::TouchEventType::Ended:
+      return "Ended";
+    case engine::TouchEventType::Canceled:
+      return "Canceled";
+  }
+  return "?";
+}
+
+inline std::string describe(const std::vector<engine::TouchEventType>& events) {
+  std::string out;
+  for (auto type : events) out += std::string(out.empty() ? "" : ",") + name(type);
+  return out;
+}
+
+}  // namespace uitest

@@ -1,0 +1,59 @@
+package org.tasselfin.host;
+
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * A host activity for tests: the same class path and methods as the desktop host, but every
+ * call is only recorded (with the name of the calling thread), and the test reads the record.
+ */
+public final class HostActivity {
+  private static final List<String> CALLS = new ArrayList<>();
+
+  private HostActivity() {}
+
+  static native void nativeSetBool(String key, boolean value);
+
+  public static void saveImage(String path) {
+    add("saveImage " + path);
+    nativeSetBool("SaveImageFlag", true);
+  }
+
+  public static void tweet(String text, String path) {
+    add("tweet " + path + " " + text);
+  }
+
+  public static void openStore() {
+    add("openStore");
+  }
+
+  public static void setLocalNotification(String text, int delay, int id) {
+    add("setLocalNotification " + id + " " + delay + " " + text);
+  }
+
+  public static void cancelLocalNotification(int id) {
+    add("cancelLocalNotification " + id);
+  }
+
+  public static float getAndroidDensity() {
+    add("getAndroidDensity");
+    return 2.5f;
+  }
+
+  /** The record so far, one call a line, each ending with " @thread-name". */
+  public static String recorded() {
+    synchronized (CALLS) {
+      return String.join("\n", CALLS);
+    }
+  }
+
+  public static void throwing() {
+    throw new IllegalStateException("thrown on purpose");
+  }
+
+  private static void add(String call) {
+    synchronized (CALLS) {
+      CALLS.add(call + " @" + Thread.currentThread().getName());
+    }
+  }
+}
