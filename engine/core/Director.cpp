@@ -44,7 +44,9 @@ struct Director::State {
 
 namespace {
 
-TransitionFade* asFade(Scene* scene) { return dynamic_cast<TransitionFade*>(scene); }
+TransitionFade* asFade(Scene* scene) {
+  return dynamic_cast<TransitionFade*>(scene);
+}
 
 // Stops the timers and actions of a tree at once, without exiting it: the tree
 // stays valid for the callback that asked to leave it, yet nothing else of it runs.
@@ -79,9 +81,13 @@ Director& Director::instance() {
 
 // --- view and resolution ---------------------------------------------------------
 
-View* Director::view() const { return state_->view.get(); }
+View* Director::view() const {
+  return state_->view.get();
+}
 
-void Director::setView(View* view) { state_->view = view; }
+void Director::setView(View* view) {
+  state_->view = view;
+}
 
 void Director::setDesignResolution(float width, float height, ResolutionPolicy) {
   if (width <= 0 || height <= 0) return;
@@ -94,9 +100,13 @@ Size Director::designSize() const {
   return state_->view ? state_->view->frameSize() : Size{};
 }
 
-Size Director::visibleSize() const { return designSize(); }
+Size Director::visibleSize() const {
+  return designSize();
+}
 
-Vec2 Director::visibleOrigin() const { return {0, 0}; }
+Vec2 Director::visibleOrigin() const {
+  return {0, 0};
+}
 
 Affine Director::designToFramebuffer() const {
   const Size design = designSize();
@@ -119,11 +129,17 @@ void Director::setAnimationInterval(double seconds) {
   if (seconds > 0) state_->interval = seconds;
 }
 
-double Director::animationInterval() const { return state_->interval; }
+double Director::animationInterval() const {
+  return state_->interval;
+}
 
-void Director::setDisplayStats(bool on) { state_->stats = on; }
+void Director::setDisplayStats(bool on) {
+  state_->stats = on;
+}
 
-bool Director::displayStats() const { return state_->stats; }
+bool Director::displayStats() const {
+  return state_->stats;
+}
 
 // --- scenes ----------------------------------------------------------------------
 
@@ -138,16 +154,25 @@ void Director::replaceScene(Scene* scene) {
   if (scene == nullptr || scene == s.running.get()) return;
   s.pending = scene;
   const bool fading = asFade(s.running.get()) != nullptr;
-  if (s.inStep && s.running && !fading) freeze(s.running.get(), s.scheduler, s.actions);
+  // A fade keeps the outgoing scene alive and ticking until it ends; only a
+  // replacement at once stops the old scene at the request.
+  const bool toFade = asFade(scene) != nullptr;
+  if (s.inStep && s.running && !fading && !toFade) freeze(s.running.get(), s.scheduler, s.actions);
 }
 
-Scene* Director::runningScene() const { return state_->running.get(); }
+Scene* Director::runningScene() const {
+  return state_->running.get();
+}
 
-Scene* Director::pendingScene() const { return state_->pending.get(); }
+Scene* Director::pendingScene() const {
+  return state_->pending.get();
+}
 
 // --- frame loop ------------------------------------------------------------------
 
-void Director::stopAnimation() { state_->animating = false; }
+void Director::stopAnimation() {
+  state_->animating = false;
+}
 
 void Director::startAnimation() {
   if (state_->animating) return;
@@ -157,7 +182,9 @@ void Director::startAnimation() {
   state_->touches.discardQueued();
 }
 
-bool Director::isAnimating() const { return state_->animating; }
+bool Director::isAnimating() const {
+  return state_->animating;
+}
 
 void Director::step(float dt) {
   State& s = *state_;
@@ -199,21 +226,33 @@ void Director::step(float dt) {
   s.inStep = false;
 }
 
-std::uint64_t Director::frameCount() const { return state_->frames; }
+std::uint64_t Director::frameCount() const {
+  return state_->frames;
+}
 
-float Director::frameDelta() const { return state_->delta; }
+float Director::frameDelta() const {
+  return state_->delta;
+}
 
 void Director::runAfterNextDraw(std::function<void()> fn) {
   if (fn) state_->afterDraw.push_back(std::move(fn));
 }
 
-Scheduler& Director::scheduler() { return state_->scheduler; }
+Scheduler& Director::scheduler() {
+  return state_->scheduler;
+}
 
-ActionManager& Director::actionManager() { return state_->actions; }
+ActionManager& Director::actionManager() {
+  return state_->actions;
+}
 
-TouchDispatcher& Director::touchDispatcher() { return state_->touches; }
+TouchDispatcher& Director::touchDispatcher() {
+  return state_->touches;
+}
 
-TextureCache& Director::textureCache() { return state_->textures; }
+TextureCache& Director::textureCache() {
+  return state_->textures;
+}
 
 void Director::reset() {
   State& s = *state_;

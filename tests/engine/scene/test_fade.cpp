@@ -50,7 +50,7 @@ constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 
 class Fade : public ::testing::Test {
-protected:
+ protected:
   Harness h;
   Director& d = Director::instance();
   Screen out{kRed};
@@ -119,10 +119,13 @@ TEST_F(Fade, TheIncomingSceneEntersAtTheStartAndTheOutgoingOneRunsUntilTheEnd) {
   float heldFor = -1;
   float sinceStart = 0;
   in->layer->scheduleEveryFrame("clock", [&](float dt) { sinceStart += dt; });
-  in->layer->schedule("hold", [&](float) {
-    heldFor = sinceStart;
-    ++incomingTicks;
-  }, 1.5f);
+  in->layer->schedule(
+      "hold",
+      [&](float) {
+        heldFor = sinceStart;
+        ++incomingTicks;
+      },
+      1.5f);
   out.layer->scheduleEveryFrame("frames", [&](float) { ++outgoingFrames; });
   fade = TransitionFade::create(0.5f, in->scene, kWhite);
   d.replaceScene(fade);
@@ -134,6 +137,27 @@ TEST_F(Fade, TheIncomingSceneEntersAtTheStartAndTheOutgoingOneRunsUntilTheEnd) {
   EXPECT_NEAR(heldFor, 1.5f, 1.0f / 60 + 1e-4);
   EXPECT_NEAR(outgoingFrames, 30, 1);
   EXPECT_FALSE(out.scene->isRunning());
+}
+
+TEST_F(Fade, AFadeRequestedFromTheOutgoingScenesOwnTimerLeavesItTicking) {
+  in = std::make_unique<Screen>(kGreen);
+  int outgoingFrames = 0;
+  out.layer->scheduleEveryFrame("frames", [&](float) { ++outgoingFrames; });
+  out.layer->schedule(
+      "leave",
+      [&](float) {
+        if (fade == nullptr) {
+          fade = TransitionFade::create(0.5f, in->scene, kWhite);
+          d.replaceScene(fade);
+        }
+      },
+      0.1f);
+  h.advance(0.1f);
+  ASSERT_NE(fade, nullptr);
+  const int atRequest = outgoingFrames;
+  h.advance(0.4f);
+  EXPECT_GE(outgoingFrames - atRequest, 20);
+  EXPECT_TRUE(out.scene->isRunning());
 }
 
 TEST_F(Fade, NoTouchReachesEitherSceneWhileItRuns) {
@@ -151,11 +175,14 @@ TEST_F(Fade, NoTouchReachesEitherSceneWhileItRuns) {
 TEST_F(Fade, AReplacementRequestedDuringTheFadeWaitsForItsEnd) {
   startFade();
   Scene* third = nullptr;
-  in->layer->schedule("leave", [&](float) {
-    if (third != nullptr) return;
-    third = Scene::create();
-    d.replaceScene(third);
-  }, 0.1f);
+  in->layer->schedule(
+      "leave",
+      [&](float) {
+        if (third != nullptr) return;
+        third = Scene::create();
+        d.replaceScene(third);
+      },
+      0.1f);
   h.advance(0.2f);
   EXPECT_EQ(d.runningScene(), fade);
   EXPECT_EQ(d.pendingScene(), third);
