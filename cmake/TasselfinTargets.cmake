@@ -18,9 +18,13 @@ function(tasselfin_test name)
     LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ${T_ENV})
+  # The environment goes in through `env` as the test's launcher: discovery
+  # and every test run then see the whole list (a list-valued ENVIRONMENT
+  # property does not survive test discovery intact).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()
 
 # tasselfin_test_folder(NAME DIR LIBS...)
