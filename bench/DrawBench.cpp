@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ std::string fontPath() {
 // The typical screen, built once: a full-size background, 60 sprites of about 100 × 100 with
 // mixed scale, opacity and flip, and 20 short labels.
 class Screen {
-public:
+ public:
   Screen() {
     char folder[] = "/tmp/tasselfin-bench-XXXXXX";
     if (!mkdtemp(folder)) return;
@@ -118,7 +119,8 @@ public:
     engine::Director::instance().setView(nullptr);
     view_.reset();
     engine::AutoreleasePool::instance().drain();
-    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
   bool ready() const { return ready_; }
@@ -136,7 +138,7 @@ public:
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (const engine::Renderer::IssuedQuad& q : quads_) {
+    for (const engine::Renderer::SubmittedQuad& q : quads_) {
       const SDL_Color c{q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]};
       const SDL_Vertex v[4] = {{{q.xy[0], q.xy[1]}, c, {q.uv[0], q.uv[1]}},
                                {{q.xy[2], q.xy[3]}, c, {q.uv[2], q.uv[3]}},
@@ -147,11 +149,11 @@ public:
     SDL_RenderFlush(sdl);
   }
 
-private:
+ private:
   std::string folder_;
   engine::RefPtr<engine::View> view_;
   engine::RefPtr<engine::Node> root_;
-  std::vector<engine::Renderer::IssuedQuad> quads_;
+  std::vector<engine::Renderer::SubmittedQuad> quads_;
   bool ready_ = false;
 };
 
@@ -202,7 +204,9 @@ BENCHMARK(BM_ActionsUpdate)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's CPU time per iteration for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
+  // Plain tables: the output ends up in logs more often than on a terminal.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -210,12 +214,15 @@ public:
       times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
-  double time(const std::string& name) const {
-    auto found = times_.find(name);
-    return found == times_.end() ? 0 : found->second;
+  // CPU time per iteration of the first benchmark whose name starts with prefix; 0 when none ran.
+  double time(const std::string& prefix) const {
+    for (const auto& [name, t] : times_) {
+      if (name.compare(0, prefix.size(), prefix) == 0) return t;
+    }
+    return 0;
   }
 
-private:
+ private:
   std::map<std::string, double> times_;
 };
 
@@ -229,8 +236,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double engineTime = reporter.time("BM_EngineDraw/min_time:2.000");
-  const double rawTime = reporter.time("BM_RawDraw/min_time:2.000");
+  const double engineTime = reporter.time("BM_EngineDraw");
+  const double rawTime = reporter.time("BM_RawDraw");
   if (engineTime <= 0 || rawTime <= 0) {
     std::printf("engine/raw draw ratio: unavailable\n");
     return 1;

@@ -6,8 +6,7 @@ namespace desktop {
 
 std::unique_ptr<EmbeddedJvm> EmbeddedJvm::create(const std::string& classPath,
                                                  const std::vector<std::string>& options,
-                                                 const std::string& hostClass,
-                                                 std::string* error) {
+                                                 const std::string& hostClass, std::string* error) {
   std::vector<std::string> texts = {
       "-Djava.class.path=" + classPath,
       // Without it the VM takes SIGTERM and SIGINT from SDL's own handling.

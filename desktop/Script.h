@@ -27,7 +27,7 @@ class Script {
     std::vector<double> numbers;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
     bool setClock = false;        // clock: =UNIX (else +SECONDS)
     std::time_t clockValue = 0;
-    std::string file;             // shot
+    std::string file;  // shot
   };
 
   // Checks every line; false with "NAME:LINE: reason: TEXT" in *error at the first bad one.

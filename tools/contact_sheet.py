@@ -45,7 +45,9 @@ def main(argv):
         parts.append(f'<text x="{x + cell / 2}" y="{y + cell + 13}" font-size="11" font-family="DejaVu Sans" '
                      f'text-anchor="middle">{escape(os.path.basename(f))} {pw}x{ph}</text>')
     doc = f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">{"".join(parts)}</svg>'
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as t:
+    # rsvg loads pictures only from below the document's own folder.
+    base = os.path.commonpath([os.path.dirname(os.path.abspath(f)) for f in files])
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, dir=base) as t:
         t.write(doc)
     try:
         subprocess.run(["rsvg-convert", "-o", out, t.name], check=True)

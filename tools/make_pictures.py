@@ -94,10 +94,14 @@ def header_plate(w, h, with_plus_room):
     body = (f'<rect x="4" y="8" width="{w - 8}" height="{h - 10}" rx="{(h - 10) / 2}" fill="#000" opacity="0.12"/>'
             f'<rect x="3" y="3" width="{w - 8}" height="{h - 10}" rx="{(h - 10) / 2}" fill="{PAPER}" {S}/>')
     cy = 3 + (h - 10) / 2
-    # Two wells, one per currency; the counters end at 0.34 w and 0.7 w.
-    body += f'<rect x="14" y="{cy - 20}" width="{0.34 * w - 6}" height="40" rx="20" fill="{PAPER_DEEP}"/>'
-    body += f'<rect x="{0.385 * w}" y="{cy - 20}" width="{0.315 * w + 10}" height="40" rx="20" fill="#fde9b0"/>'
-    body += bonito(34, cy, 34, False) + bonito(0.385 * w + 20, cy, 34, True)
+    # Two wells, one per currency. The counters stand at fixed screen places (0.34 and 0.7 of
+    # the yard's 480-wide plate, which the menu frame's 0.27 W and 0.54 W meet), and both plates
+    # start at the same left edge, so the wells keep those offsets on either plate.
+    ref = 480
+    body += f'<rect x="14" y="{cy - 20}" width="{0.34 * ref - 6}" height="40" rx="20" fill="{PAPER_DEEP}"/>'
+    body += f'<rect x="{0.385 * ref}" y="{cy - 20}" width="{0.315 * ref + 10}" height="40" rx="20" ' \
+            f'fill="#fffaf0" stroke="{GOLD}" stroke-width="3"/>'
+    body += bonito(34, cy, 34, False) + bonito(0.385 * ref + 20, cy, 34, True)
     if with_plus_room:
         body += f'<circle cx="{0.86 * w}" cy="{cy}" r="26" fill="{PAPER_DEEP}"/>'
     return svg(w, h, body)
@@ -213,20 +217,26 @@ def fixed_pictures(content):
     p["btn_close.png"] = svg(240, 80, button(240, 80, "Close", "#cdb8a2", "#a88f78", 32))
     for k, rot in ((1, 0), (2, 7.5)):
         p[f"bg_huntsuccess{k}.png"] = sunburst(rot)
-    p["ttl_spget.png"] = svg(400, 96, ribbon_title(400, 96, "Souvenir!", GOLD, BUTTER_DARK, 36)
-                             + star(20, 16, 12, BUTTER) + star(380, 14, 10, BUTTER))
-    p["btn_capture_off.png"] = svg(120, 64, capture_button(False))
-    p["btn_capture_on.png"] = svg(120, 64, capture_button(True))
+    # Centred at 0.74 H over a cat at 1.5x whose feet are at 0.64 H: the ribbon rides on the
+    # picture's top edge, above the cat's ears, and the rest stays clear.
+    p["ttl_spget.png"] = svg(400, 270, ribbon_title(400, 84, "Souvenir!", GOLD, BUTTER_DARK, 34)
+                             + star(18, 14, 12, BUTTER) + star(382, 12, 10, BUTTER))
+    p["btn_capture_off.png"] = svg(78, 64, capture_button(False))
+    p["btn_capture_on.png"] = svg(78, 64, capture_button(True))
     p["satsuei.png"] = svg(84, 84, (
         f'<circle cx="42" cy="42" r="36" fill="#fff" opacity="0.35" stroke="#fff" stroke-width="5"/>'
         f'<circle cx="42" cy="42" r="36" fill="none" stroke="{INK}" stroke-width="2"/>'
         + icon_camera(42, 44, 1.2)))
     p["camera_mono.png"] = svg(240, 180, viewfinder(240, 180, 34))
-    p["camera_all.png"] = svg(600, 900, viewfinder(600, 900, 80) + (
+    p["camera_all.png"] = svg(600, 900, (
+        f'<rect x="14" y="14" width="572" height="872" rx="18" fill="none" stroke="#fff" stroke-width="6" '
+        f'opacity="0.7"/><circle cx="548" cy="52" r="12" fill="{CORAL}" stroke="#fff" stroke-width="3"/>')
+        + viewfinder(600, 900, 80) + (
         f'<circle cx="300" cy="450" r="24" fill="none" stroke="#fff" stroke-width="4"/>'
         f'<path d="M300,414 L300,436 M300,464 L300,486 M264,450 L286,450 M314,450 L336,450" stroke="#fff" '
         f'stroke-width="4"/>'))
-    p["bord_photo_big.png"] = svg(400, 300, photo_frame(400, 300, 22, "#fbe7c8"))
+    # The photo is drawn over it at 0.95 of its height, so only a thin rim shows around it.
+    p["bord_photo_big.png"] = svg(400, 300, photo_frame(400, 300, 8, "#fbe7c8"))
     p["btn_tweet.png"] = svg(170, 70, button(170, 70, "Share", SKY, SKY_DARK, 26))
     p["effect_shougeki.png"] = svg(80, 80, star(40, 40, 36, BUTTER, 8, 0.45, CORAL, 3)
                                    + f'<circle cx="40" cy="40" r="10" fill="#fff"/>')
@@ -251,17 +261,20 @@ def fixed_pictures(content):
     p["mugen.png"] = svg(60, 40, (f'<rect x="2" y="2" width="56" height="36" rx="18" fill="{MINT}" {S}/>'
                                   f'<path d="M30,20 C22,8 10,8 10,20 C10,32 22,32 30,20 C38,8 50,8 50,20 '
                                   f'C50,32 38,32 30,20 Z" fill="none" stroke="#fff" stroke-width="5"/>'))
-    for name, golden, fill in (("icon_buy_nomal.png", False, PAPER_DEEP), ("icon_buy_special.png", True, "#fde9b0")):
-        p[name] = svg(180, 46, (f'<rect x="2" y="3" width="176" height="40" rx="20" fill="{fill}" {S}/>'
+    # Golden digits need a pale plate to stand out; the gold rim tells the currency apart.
+    for name, golden, fill in (("icon_buy_nomal.png", False, PAPER_DEEP), ("icon_buy_special.png", True, "#fffaf0")):
+        rim = (f'<rect x="6" y="7" width="168" height="32" rx="16" fill="none" stroke="{GOLD}" stroke-width="3"/>'
+               if golden else "")
+        p[name] = svg(180, 46, (f'<rect x="2" y="3" width="176" height="40" rx="20" fill="{fill}" {S}/>' + rim
                                 + bonito(26, 23, 34, golden)))
     p["btn_buy.png"] = svg(128, 66, button(128, 66, "Buy", BUTTER, BUTTER_DARK, 28))
     p["btn_setti.png"] = svg(128, 66, button(128, 66, "Place", MINT, MINT_DARK, 26))
     p["btn_kataduke.png"] = svg(128, 66, button(128, 66, "Put away", SKY, SKY_DARK, 19))
     p["btn_change.png"] = svg(128, 66, button(128, 66, "Exchange", LAVENDER, LAVENDER_DARK, 19))
     p["loginbord.png"] = svg(560, 440, board(560, 440) + ribbon_title(360, 80, "Daily Bonus", CORAL, CORAL_DARK, 30)
-                             .replace("<path", '<path transform="translate(100,-6)"', 2)
-                             .replace("<rect", '<rect transform="translate(100,-6)"', 2)
-                             .replace("<text", '<text transform="translate(100,-6)"', 2))
+                             .join(['<g transform="translate(100,-6)">', "</g>"])
+                             + paw(60, 380, 34, PAPER_DEEP) + paw(104, 400, 28, PAPER_DEEP)
+                             + paw(500, 380, 34, PAPER_DEEP) + star(70, 110, 12, BUTTER) + star(492, 104, 10, BUTTER))
     rows = (("Toys", "Boxes, wands and more", PEACH, 1), ("Yard Areas", "Make your yard bigger", MINT, 2),
             ("Exchange", "Trade bonito", LAVENDER, 3))
     for i, (label, sub, fill, kind) in enumerate(rows, 1):
@@ -312,13 +325,14 @@ def digit(ch, fill, outline):
 
 
 def capture_button(pressed):
+    # 78 wide: centred at 0.17 W it clears the one-cat button at 0.06 W.
     s = 3 if pressed else 0
-    icon = (f'<rect x="16" y="{16 + s}" width="34" height="24" rx="4" fill="#fff" {S}/>'
-            f'<path d="M18,{38 + s} L28,{28 + s} L36,{34 + s} L42,{28 + s} L48,{38 + s}" fill="{GRASS}" {S}/>')
+    icon = (f'<rect x="14" y="{14 + s}" width="50" height="32" rx="5" fill="#fff" {S}/>'
+            f'<path d="M16,{44 + s} L30,{28 + s} L40,{36 + s} L50,{26 + s} L62,{44 + s} Z" fill="{GRASS}" {S}/>'
+            f'<circle cx="52" cy="{22 + s}" r="4" fill="{BUTTER}"/>')
     face = SKY_DARK if pressed else SKY
-    return (f'<rect x="3" y="6" width="114" height="55" rx="24" fill="{SKY_DARK}" {S}/>'
-            f'<rect x="3" y="{3 + s}" width="114" height="52" rx="24" fill="{face}" {S}/>' + icon
-            + text(84, 29 + s, "All", 24, WHITE, outline=INK, ow=5))
+    return (f'<rect x="3" y="6" width="72" height="55" rx="22" fill="{SKY_DARK}" {S}/>'
+            f'<rect x="3" y="{3 + s}" width="72" height="52" rx="22" fill="{face}" {S}/>' + icon)
 
 
 def viewfinder(w, h, L):
@@ -584,7 +598,7 @@ def tutorial_boards(content):
         s += paw(64, 420, 34, PAPER_DEEP) + paw(110, 440, 28, PAPER_DEEP)
         out[f"tutorial{n}.png"] = svg(600, 480, s)
     for n, (title, body) in small.items():
-        rows = [r for line in body for r in wrap(line, 28)]
+        rows = [r for line in body for r in wrap(line, 32)]
         s = board(600, 250) + text(300, 62, title, 34, CORAL_DARK, weight=1.6)
         s += lines(300, 124, rows, 28, 44, INK, weight=1.0)
         out[f"tutorial{n}.png"] = svg(600, 250, s)
@@ -604,7 +618,9 @@ def family_pictures(content):
         p[f"toy/toy_{i}.png"] = thing_svg(things.toy(i))
         p[f"shop/shop_item_{i}.png"] = thing_svg(things.toy_icon(i))
     for i in range(1, len(content.food) + 1):
-        p[f"food/food{i}.png"] = thing_svg(things.food(i))
+        # Shown at half size on the spot and in the list: drawn large so the bowl reads at a glance.
+        w, h, body = things.food(i)
+        p[f"food/food{i}.png"] = svg(int(w * 1.25), int(h * 1.25), f'<g transform="scale(1.25)">{body}</g>')
     for i in range(1, len(content.area) + 1):
         p[f"shop/shop_area_{i}.png"] = thing_svg(things.area_icon(i))
     for key in content.souvenir_keys():

@@ -14,81 +14,83 @@ S2 = f'stroke="{INK}" stroke-width="2" stroke-linejoin="round" stroke-linecap="r
 # --- toys: drawn over their cat, so they stay low ---------------------------
 
 def toy_box():
-    return 140, 74, (
-        f'<rect x="10" y="14" width="120" height="10" fill="#8a5a34" {S}/>'
-        f'<path d="M10,20 L2,4 L46,10 L54,20 Z" fill="#e7b97c" {S}/>'
-        f'<path d="M130,20 L138,2 L96,8 L86,20 Z" fill="#e7b97c" {S}/>'
-        f'<rect x="10" y="20" width="120" height="51" rx="4" fill="#d9a064" {S}/>'
-        f'<rect x="62" y="20" width="16" height="51" fill="#efd7a6" opacity="0.8"/>'
-        f'<path d="M22,60 l14,0" {S2}/>' + "".join(
-            f'<ellipse cx="{x}" cy="42" rx="3" ry="3.6" fill="#a8703e"/>' for x in (30, 38, 46))
-        + f'<ellipse cx="38" cy="50" rx="6" ry="5" fill="#a8703e"/>'
+    # A shallow open box: the cat sits in it and stays in view.
+    return 140, 54, (
+        f'<rect x="10" y="16" width="120" height="8" fill="#8a5a34" {S}/>'
+        f'<path d="M10,22 L0,8 L44,12 L54,22 Z" fill="#e7b97c" {S}/>'
+        f'<path d="M130,22 L140,6 L96,10 L86,22 Z" fill="#e7b97c" {S}/>'
+        f'<rect x="10" y="22" width="120" height="30" rx="4" fill="#d9a064" {S}/>'
+        f'<rect x="62" y="22" width="16" height="30" fill="#efd7a6" opacity="0.8"/>'
+        + "".join(f'<ellipse cx="{x}" cy="32" rx="2.6" ry="3" fill="#a8703e"/>' for x in (28, 35, 42))
+        + f'<ellipse cx="35" cy="40" rx="5" ry="4" fill="#a8703e"/>'
     )
 
 
 def toy_wand():
-    return 150, 64, (
-        f'<path d="M8,58 L104,26" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
-        f'<path d="M8,58 L104,26" stroke="#c58b4f" stroke-width="5" stroke-linecap="round"/>'
-        f'<path d="M104,26 Q118,8 128,22" fill="none" stroke="{INK}" stroke-width="2"/>'
-        f'<ellipse cx="132" cy="30" rx="16" ry="7" transform="rotate(60 132 30)" fill="{PINK}" {S2}/>'
-        f'<ellipse cx="126" cy="38" rx="16" ry="7" transform="rotate(25 126 38)" fill="{MINT}" {S2}/>'
-        f'<ellipse cx="138" cy="40" rx="15" ry="6" transform="rotate(95 138 40)" fill="{BUTTER}" {S2}/>'
-        f'<circle cx="128" cy="28" r="5" fill="{CORAL}" {S2}/>'
+    return 150, 46, (
+        f'<path d="M8,42 L104,26" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
+        f'<path d="M8,42 L104,26" stroke="#c58b4f" stroke-width="5" stroke-linecap="round"/>'
+        f'<path d="M104,26 Q118,8 128,20" fill="none" stroke="{INK}" stroke-width="2"/>'
+        f'<ellipse cx="134" cy="26" rx="15" ry="6.5" transform="rotate(70 134 26)" fill="{PINK}" {S2}/>'
+        f'<ellipse cx="126" cy="32" rx="15" ry="6.5" transform="rotate(30 126 32)" fill="{MINT}" {S2}/>'
+        f'<ellipse cx="140" cy="34" rx="13" ry="5.5" transform="rotate(100 140 34)" fill="{BUTTER}" {S2}/>'
+        f'<circle cx="129" cy="24" r="5" fill="{CORAL}" {S2}/>'
     )
 
 
 def toy_yarn():
-    return 110, 72, (
-        f'<path d="M4,68 C20,60 30,72 46,66" fill="none" stroke="#e0709a" stroke-width="4" stroke-linecap="round"/>'
-        f'<circle cx="70" cy="38" r="31" fill="#f28cb1" {S}/>'
-        f'<path d="M46,22 Q70,40 62,68 M56,12 Q88,30 82,66 M44,42 Q70,30 98,40 M50,60 Q74,50 96,54" '
+    return 104, 56, (
+        f'<path d="M4,52 C18,44 28,56 42,50" fill="none" stroke="#e0709a" stroke-width="4" stroke-linecap="round"/>'
+        f'<circle cx="70" cy="30" r="24" fill="#f28cb1" {S}/>'
+        f'<path d="M52,18 Q70,32 64,53 M60,10 Q86,24 82,50 M50,32 Q70,24 93,30 M54,46 Q74,38 90,42" '
         f'fill="none" stroke="#d45d88" stroke-width="3" stroke-linecap="round"/>'
-        f'<ellipse cx="58" cy="22" rx="8" ry="4" fill="#fff" opacity="0.45" transform="rotate(-30 58 22)"/>'
+        f'<ellipse cx="60" cy="17" rx="6" ry="3" fill="#fff" opacity="0.45" transform="rotate(-30 60 17)"/>'
     )
 
 
 def toy_cushion():
-    return 150, 56, (
-        f'<path d="M10,22 Q8,6 30,8 L120,8 Q142,6 140,22 L140,40 Q142,54 120,52 L30,52 Q8,54 10,40 Z" '
+    return 150, 42, (
+        f'<path d="M10,16 Q8,4 30,6 L120,6 Q142,4 140,16 L140,28 Q142,40 120,38 L30,38 Q8,40 10,28 Z" '
         f'fill="{LAVENDER}" {S}/>'
-        f'<path d="M24,18 Q75,26 126,18 M24,42 Q75,34 126,42" fill="none" stroke="#9b86c8" stroke-width="2.5" '
+        f'<path d="M24,13 Q75,19 126,13 M24,31 Q75,25 126,31" fill="none" stroke="#9b86c8" stroke-width="2.5" '
         f'stroke-dasharray="5 5"/>'
-        f'<circle cx="75" cy="30" r="5" fill="#9b86c8" {S2}/>'
+        f'<circle cx="75" cy="22" r="4.5" fill="#9b86c8" {S2}/>'
         + "".join(f'<path d="M{x},{y} l{dx},{dy}" stroke="{BUTTER}" stroke-width="5" stroke-linecap="round"/>'
                   f'<path d="M{x},{y} l{dx},{dy}" stroke="{INK}" stroke-width="1.5"/>'
-                  for x, y, dx, dy in ((12, 10, -8, -6), (138, 10, 8, -6), (12, 50, -8, 4), (138, 50, 8, 4)))
+                  for x, y, dx, dy in ((12, 8, -8, -5), (138, 8, 8, -5), (12, 36, -8, 4), (138, 36, 8, 4)))
     )
 
 
 def toy_bed():
-    return 150, 66, (
-        f'<ellipse cx="75" cy="20" rx="68" ry="14" fill="#8a5a34" {S}/>'
-        f'<ellipse cx="75" cy="22" rx="58" ry="9" fill="{PINK}" opacity="0.9"/>'
-        f'<path d="M7,20 Q10,64 75,64 Q140,64 143,20 Q110,36 75,36 Q40,36 7,20 Z" fill="#d9a866" {S}/>'
-        + "".join(f'<path d="M{x},{30 + abs(x - 75) * -0.12} q6,14 0,26" fill="none" stroke="#b07f44" stroke-width="3"/>'
-                  for x in range(24, 130, 14))
-        + f'<path d="M14,30 Q75,50 136,30" fill="none" stroke="#b07f44" stroke-width="3"/>'
+    return 150, 48, (
+        f'<ellipse cx="75" cy="16" rx="68" ry="12" fill="#8a5a34" {S}/>'
+        f'<ellipse cx="75" cy="18" rx="58" ry="7" fill="{PINK}" opacity="0.9"/>'
+        f'<path d="M7,16 Q10,46 75,46 Q140,46 143,16 Q110,30 75,30 Q40,30 7,16 Z" fill="#d9a866" {S}/>'
+        + "".join(f'<path d="M{x},{26 - abs(x - 75) * 0.08:.1f} q5,9 0,17" fill="none" stroke="#b07f44" '
+                  f'stroke-width="3"/>' for x in range(24, 130, 14))
+        + f'<path d="M14,24 Q75,40 136,24" fill="none" stroke="#b07f44" stroke-width="3"/>'
     )
 
 
 def toy_bag():
-    return 112, 84, (
-        f'<path d="M14,22 L98,22 L104,82 L8,82 Z" fill="#e3c08d" {S}/>'
-        f'<path d="M14,22 L22,10 L32,22 L44,8 L56,22 L68,8 L80,22 L90,10 L98,22" fill="#efd3a7" {S}/>'
-        f'<path d="M30,34 L26,74 M84,34 L88,74" stroke="#c49c66" stroke-width="3" stroke-linecap="round"/>'
-        f'<path d="M46,50 q10,8 20,0" fill="none" stroke="#c49c66" stroke-width="3" stroke-linecap="round"/>'
+    # Lying on its side with the opening to the left, where the cat's head is.
+    return 124, 52, (
+        f'<path d="M30,6 L116,10 Q122,30 116,48 L30,48 Z" fill="#e3c08d" {S}/>'
+        f'<ellipse cx="30" cy="27" rx="12" ry="21" fill="#8a6a44" {S}/>'
+        f'<path d="M18,10 L14,4 M22,44 L16,50" {S2}/>'
+        f'<path d="M56,14 L52,44 M88,14 L92,44" stroke="#c49c66" stroke-width="3" stroke-linecap="round"/>'
+        f'<path d="M64,30 q10,6 20,0" fill="none" stroke="#c49c66" stroke-width="3" stroke-linecap="round"/>'
     )
 
 
 def toy_bell():
-    return 76, 70, (
-        f'<path d="M8,10 Q38,26 68,10" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
-        f'<path d="M8,10 Q38,26 68,10" fill="none" stroke="#e0506a" stroke-width="5" stroke-linecap="round"/>'
-        f'<path d="M38,20 C18,22 14,44 12,58 L64,58 C62,44 58,22 38,20 Z" fill="{GOLD}" {S}/>'
-        f'<rect x="8" y="54" width="60" height="8" rx="4" fill="{GOLD_DARK}" {S2}/>'
-        f'<circle cx="38" cy="64" r="5" fill="{GOLD_DARK}" {S2}/>'
-        f'<path d="M26,32 Q24,42 24,50" stroke="#fff" stroke-width="3" opacity="0.6" stroke-linecap="round"/>'
+    return 70, 56, (
+        f'<path d="M6,8 Q35,22 64,8" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
+        f'<path d="M6,8 Q35,22 64,8" fill="none" stroke="#e0506a" stroke-width="5" stroke-linecap="round"/>'
+        f'<path d="M35,16 C19,18 15,34 13,44 L57,44 C55,34 51,18 35,16 Z" fill="{GOLD}" {S}/>'
+        f'<rect x="9" y="41" width="52" height="7" rx="3.5" fill="{GOLD_DARK}" {S2}/>'
+        f'<circle cx="35" cy="50" r="4.5" fill="{GOLD_DARK}" {S2}/>'
+        f'<path d="M24,26 Q22,34 22,40" stroke="#fff" stroke-width="3" opacity="0.6" stroke-linecap="round"/>'
     )
 
 

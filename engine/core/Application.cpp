@@ -17,16 +17,24 @@ ContextAttributes& attributes() {
 }  // namespace
 
 // The base registers itself, so a privately derived class needs no conversion to the base.
-Application::Application() { registered() = this; }
+Application::Application() {
+  registered() = this;
+}
 
 Application::~Application() {
   if (registered() == this) registered() = nullptr;
 }
 
-Application* Application::instance() { return registered(); }
+Application* Application::instance() {
+  return registered();
+}
 
-void Application::setContextAttributes(const ContextAttributes& attrs) { attributes() = attrs; }
+void Application::setContextAttributes(const ContextAttributes& attrs) {
+  attributes() = attrs;
+}
 
-ContextAttributes Application::contextAttributes() { return attributes(); }
+ContextAttributes Application::contextAttributes() {
+  return attributes();
+}
 
 }  // namespace engine

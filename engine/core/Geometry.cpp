@@ -25,7 +25,9 @@ Affine Affine::operator*(const Affine& o) const {
   return r;
 }
 
-Vec2 Affine::apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Vec2 Affine::apply(Vec2 p) const {
+  return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 Affine Affine::inverse() const {
   const float det = a * d - b * c;

@@ -14,7 +14,9 @@ void MainThreadQueue::post(std::function<void()> fn) {
   queue_.push_back(std::move(fn));
 }
 
-void MainThreadQueue::runPending() { runPending({}); }
+void MainThreadQueue::runPending() {
+  runPending({});
+}
 
 void MainThreadQueue::runPending(const std::function<void()>& afterEach) {
   std::deque<std::function<void()>> batch;
@@ -34,6 +36,8 @@ std::size_t MainThreadQueue::size() const {
   return queue_.size();
 }
 
-void postToMain(std::function<void()> fn) { MainThreadQueue::instance().post(std::move(fn)); }
+void postToMain(std::function<void()> fn) {
+  MainThreadQueue::instance().post(std::move(fn));
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+ public:
   static MainThreadQueue& instance();
   // Thread-safe; fn runs on the main thread in the next frame that runs.
   void post(std::function<void()> fn);
@@ -20,7 +20,7 @@ public:
   void runPending(const std::function<void()>& afterEach);
   std::size_t size() const;
 
-private:
+ private:
   mutable std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
 };

@@ -49,6 +49,8 @@ void AutoreleasePool::drain() {
   for (Ref* object : batch) object->release();
 }
 
-std::size_t AutoreleasePool::pending() const { return poolQueue().size(); }
+std::size_t AutoreleasePool::pending() const {
+  return poolQueue().size();
+}
 
 }  // namespace engine

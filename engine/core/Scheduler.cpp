@@ -29,11 +29,12 @@ Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) co
 
 void Scheduler::schedule(Node* target, const std::string& key, Callback fn, float interval,
                          bool paused) {
-  if (target == nullptr || !fn) return;
+  if (target == nullptr) return;
   if (Timer* existing = find(target, key)) {
     existing->interval = std::max(interval, 0.0f);
     return;
   }
+  if (!fn) return;
   auto timer = std::make_unique<Timer>();
   timer->target = target;
   timer->key = key;

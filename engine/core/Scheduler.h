@@ -16,7 +16,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+ public:
   using Callback = std::function<void(float)>;
 
   Scheduler();
@@ -45,7 +45,7 @@ public:
   // Number of live timers (every node).
   std::size_t size() const;
 
-private:
+ private:
   struct Timer;
   Timer* find(const Node* target, const std::string& key) const;
   void compact();

@@ -23,7 +23,7 @@ struct Touch {
 // ENDED and CANCELLED reach only the claimant. A listener whose node leaves
 // the running tree loses its touches silently.
 class TouchListener : public Ref {
-public:
+ public:
   static TouchListener* create();
   bool init() { return true; }
 
@@ -43,7 +43,7 @@ public:
   Node* owner() const { return owner_; }
   void setOwner(Node* node) { owner_ = node; }
 
-private:
+ private:
   bool swallow_ = false;
   bool enabled_ = true;
   Node* owner_ = nullptr;

@@ -40,9 +40,13 @@ void TouchDispatcher::queueFramebufferPixels(TouchPhase phase, int id, Vec2 pixe
   queue(phase, id, Director::instance().framebufferToDesign(pixel));
 }
 
-std::size_t TouchDispatcher::queuedCount() const { return queue_.size(); }
+std::size_t TouchDispatcher::queuedCount() const {
+  return queue_.size();
+}
 
-void TouchDispatcher::discardQueued() { queue_.clear(); }
+void TouchDispatcher::discardQueued() {
+  queue_.clear();
+}
 
 std::vector<TouchListener*> TouchDispatcher::offerOrder(Node* root) const {
   std::vector<TouchListener*> order;
@@ -138,10 +142,17 @@ void TouchDispatcher::deliver(TouchPhase phase, int id, const std::function<void
     RefPtr<Node> owner(listener->owner());
     const std::function<void(const Touch&)>* handler = nullptr;
     switch (phase) {
-      case TouchPhase::Moved: handler = &listener->onMoved; break;
-      case TouchPhase::Ended: handler = &listener->onEnded; break;
-      case TouchPhase::Cancelled: handler = &listener->onCancelled; break;
-      case TouchPhase::Began: break;
+      case TouchPhase::Moved:
+        handler = &listener->onMoved;
+        break;
+      case TouchPhase::Ended:
+        handler = &listener->onEnded;
+        break;
+      case TouchPhase::Cancelled:
+        handler = &listener->onCancelled;
+        break;
+      case TouchPhase::Began:
+        break;
     }
     if (handler != nullptr && *handler) {
       const std::function<void(const Touch&)> call = *handler;
@@ -186,9 +197,10 @@ TouchListener* TouchDispatcher::claimant(int touchId) const {
 void TouchDispatcher::forgetListener(TouchListener* listener) {
   for (auto it = active_.begin(); it != active_.end(); ++it) {
     auto& claimants = it->second.claimants;
-    claimants.erase(std::remove_if(claimants.begin(), claimants.end(),
-                                   [&](const RefPtr<TouchListener>& c) { return c.get() == listener; }),
-                    claimants.end());
+    claimants.erase(
+        std::remove_if(claimants.begin(), claimants.end(),
+                       [&](const RefPtr<TouchListener>& c) { return c.get() == listener; }),
+        claimants.end());
   }
 }
 

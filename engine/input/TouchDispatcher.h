@@ -27,7 +27,7 @@ class Node;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class TouchDispatcher {
-public:
+ public:
   TouchDispatcher();
   ~TouchDispatcher();
   TouchDispatcher(const TouchDispatcher&) = delete;
@@ -62,7 +62,7 @@ public:
   // Drops the queue, every claim and every touch in progress.
   void reset();
 
-private:
+ private:
   struct Event {
     TouchPhase phase;
     int id;

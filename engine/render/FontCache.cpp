@@ -40,6 +40,8 @@ TTF_Font* FontCache::font(const std::string& fullPath, int size, int outline) {
   return raw;
 }
 
-void FontCache::clear() { fonts_.clear(); }
+void FontCache::clear() {
+  fonts_.clear();
+}
 
 }  // namespace engine

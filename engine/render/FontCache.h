@@ -15,7 +15,7 @@
 namespace engine {
 
 class FontCache {
-public:
+ public:
   static FontCache& instance();
   ~FontCache();
   FontCache(const FontCache&) = delete;
@@ -28,7 +28,7 @@ public:
   void clear();
   std::size_t size() const { return fonts_.size(); }
 
-private:
+ private:
   FontCache() = default;
   using Key = std::tuple<std::string, int, int>;
   std::map<Key, FontPtr> fonts_;

@@ -61,7 +61,9 @@ bool RenderTexture::init(Renderer& renderer, int width, int height) {
   return true;
 }
 
-bool RenderTexture::rendererAlive() const { return renderer_ && Renderer::isAlive(rendererId_); }
+bool RenderTexture::rendererAlive() const {
+  return renderer_ && Renderer::isAlive(rendererId_);
+}
 
 Affine RenderTexture::pictureRoot() const {
   // Units y up to pixel rows y down, origin at the picture's lower-left corner.
@@ -98,8 +100,7 @@ void RenderTexture::clear(Color4B color) {
 
 SurfacePtr RenderTexture::readPixels() {
   if (!rendererAlive()) return nullptr;
-  SurfacePtr pixels(
-      SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
   if (!pixels) return nullptr;
   renderer_->pushTarget(target_, pictureRoot());
   renderer_->flush();

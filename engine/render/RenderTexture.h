@@ -24,7 +24,7 @@ class Node;
 class Renderer;
 
 class RenderTexture : public Ref {
-public:
+ public:
   using SaveCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
 
   // On the director's view, cleared to transparent; null (and a log line) without a view or
@@ -56,7 +56,7 @@ public:
   // Writes the PNG at once; false on failure.
   bool writePng(const std::string& fullPath, bool rgba);
 
-private:
+ private:
   bool rendererAlive() const;
   Affine pictureRoot() const;
 

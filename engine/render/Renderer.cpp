@@ -23,9 +23,13 @@ std::uint64_t nextRendererId() {
   return ++next;
 }
 
-SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Color4B c) {
+  return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
-bool isEmpty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+bool isEmpty(const Rect& r) {
+  return r.size.width <= 0 || r.size.height <= 0;
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.minX(), b.minX());
@@ -42,9 +46,13 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), id_(nextRendererId()) {
   if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
-Renderer::~Renderer() { liveRenderers().erase(id_); }
+Renderer::~Renderer() {
+  liveRenderers().erase(id_);
+}
 
-bool Renderer::isAlive(std::uint64_t id) { return liveRenderers().count(id) != 0; }
+bool Renderer::isAlive(std::uint64_t id) {
+  return liveRenderers().count(id) != 0;
+}
 
 void Renderer::beginFrame(const Affine& designToPixels, Color4B clear) {
   root_ = designToPixels;
@@ -55,8 +63,8 @@ void Renderer::beginFrame(const Affine& designToPixels, Color4B clear) {
   SDL_RenderClear(sdl_);
 }
 
-void Renderer::drawTexture(const Texture& texture, const Rect& source, const Affine& world,
-                           float w, float h, Color4B modulate, bool flipX) {
+void Renderer::drawTexture(const Texture& texture, const Rect& source, const Affine& world, float w,
+                           float h, Color4B modulate, bool flipX) {
   if (w <= 0 || h <= 0 || modulate.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
   const float tw = static_cast<float>(texture.width());
@@ -73,18 +81,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Aff
   const float vTop = source.minY() / th;
   const float vBottom = source.maxY() / th;
   const float uv[8] = {u0, vBottom, u1, vBottom, u1, vTop, u0, vTop};
-  issue(device, root_ * world, w, h, modulate, uv);
+  submit(device, root_ * world, w, h, modulate, uv);
 }
 
 void Renderer::fillRect(const Affine& world, float w, float h, Color4B color) {
   if (w <= 0 || h <= 0 || color.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
   static const float kNoUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  issue(nullptr, root_ * world, w, h, color, kNoUv);
+  submit(nullptr, root_ * world, w, h, color, kNoUv);
 }
 
-void Renderer::issue(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
-                     const float (&uv)[8]) {
+void Renderer::submit(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
+                      const float (&uv)[8]) {
   const SDL_Color c = toSdl(color);
   const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
   SDL_Vertex vertices[4];
@@ -95,7 +103,7 @@ void Renderer::issue(SDL_Texture* texture, const Affine& m, float w, float h, Co
   if (SDL_RenderGeometry(sdl_, texture, vertices, 4, kIndices, 6) != 0) return;
   ++quads_;
   if (!record_) return;
-  IssuedQuad quad{texture, {}, {c.r, c.g, c.b, c.a}, {}};
+  SubmittedQuad quad{texture, {}, {c.r, c.g, c.b, c.a}, {}};
   for (int i = 0; i < 4; ++i) {
     quad.xy[2 * i] = corners[i].x;
     quad.xy[2 * i + 1] = corners[i].y;
@@ -151,7 +159,9 @@ void Renderer::popTarget() {
   applyClip();
 }
 
-void Renderer::flush() { SDL_RenderFlush(sdl_); }
+void Renderer::flush() {
+  SDL_RenderFlush(sdl_);
+}
 
 void Renderer::applyClip() {
   if (clips_.empty() || isEmpty(clips_.back())) {

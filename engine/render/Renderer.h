@@ -24,7 +24,7 @@ namespace engine {
 class Texture;
 
 class Renderer {
-public:
+ public:
   explicit Renderer(SDL_Renderer* sdl);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -43,13 +43,13 @@ public:
   // with the clip already in force; popClip restores the previous one.
   void pushClip(const Affine& world, float w, float h);
   void popClip();
-  // Number of quads issued since beginFrame; tests and the benchmark read it.
+  // Number of quads submitted since beginFrame; tests and the benchmark read it.
   std::size_t quadsThisFrame() const { return quads_; }
   const Affine& root() const { return root_; }
 
-  // Redirects drawing into target (null: the view's framebuffer), cleared to transparent, with
-  // root as the design-to-pixel transform; popTarget restores the previous target, root, clips
-  // and quad count. Pairs nest.
+  // Redirects drawing into target (null: the view's framebuffer), keeping its pixels, with root
+  // as the design-to-pixel transform and no clip; popTarget restores the previous target, root,
+  // clips and quad count. Pairs nest.
   void pushTarget(SDL_Texture* target, const Affine& root);
   void popTarget();
   // Submits the queued drawing so that pixels can be read back.
@@ -60,17 +60,17 @@ public:
   static bool isAlive(std::uint64_t id);
 
   // One quad as handed to SDL_RenderGeometry: target pixels, colour, texture coordinates.
-  struct IssuedQuad {
+  struct SubmittedQuad {
     SDL_Texture* texture;  // null for a fill
     float xy[8];
     std::uint8_t rgba[4];
     float uv[8];
   };
-  // Appends every quad issued from now on to out (null stops); lets the benchmark replay the
+  // Appends every quad submitted from now on to out (null stops); lets the benchmark replay the
   // very same geometry straight to SDL. The vector must outlive the recording.
-  void recordInto(std::vector<IssuedQuad>* out) { record_ = out; }
+  void recordInto(std::vector<SubmittedQuad>* out) { record_ = out; }
 
-private:
+ private:
   struct SavedTarget {
     SDL_Texture* target;
     Affine root;
@@ -78,8 +78,8 @@ private:
     std::size_t quads;
   };
   void applyClip();
-  void issue(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
-             const float (&uv)[8]);
+  void submit(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
+              const float (&uv)[8]);
 
   SDL_Renderer* sdl_;
   Affine root_;
@@ -87,7 +87,7 @@ private:
   std::vector<Rect> clips_;  // in target pixels
   std::vector<SavedTarget> targets_;
   std::uint64_t id_ = 0;
-  std::vector<IssuedQuad>* record_ = nullptr;
+  std::vector<SubmittedQuad>* record_ = nullptr;
 };
 
 }  // namespace engine

@@ -47,9 +47,13 @@ void ScreenCapture::captureScreen(Callback cb, const std::string& name) {
   });
 }
 
-void ScreenCapture::setForcedFailure(bool on) { forcedFailureFlag() = on; }
+void ScreenCapture::setForcedFailure(bool on) {
+  forcedFailureFlag() = on;
+}
 
-bool ScreenCapture::forcedFailure() { return forcedFailureFlag(); }
+bool ScreenCapture::forcedFailure() {
+  return forcedFailureFlag();
+}
 
 std::string ScreenCapture::resolve(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;

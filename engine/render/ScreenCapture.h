@@ -12,7 +12,7 @@
 namespace engine {
 
 class ScreenCapture {
-public:
+ public:
   using Callback = std::function<void(bool ok, const std::string& fullPath)>;
 
   // After the next frame's draw, writes that frame to name (a relative name goes into the

@@ -49,9 +49,13 @@ bool Texture::init(SurfacePtr surface, const std::string& path) {
   return surface_ != nullptr;
 }
 
-int Texture::width() const { return surface_ ? surface_->w : 0; }
+int Texture::width() const {
+  return surface_ ? surface_->w : 0;
+}
 
-int Texture::height() const { return surface_ ? surface_->h : 0; }
+int Texture::height() const {
+  return surface_ ? surface_->h : 0;
+}
 
 SDL_Texture* Texture::sdlTexture(Renderer& renderer) const {
   if (device_ && deviceOwner_ == renderer.id()) return device_;

@@ -21,7 +21,7 @@ namespace engine {
 class Renderer;
 
 class Texture : public Ref {
-public:
+ public:
   // Takes the surface (converted to RGBA32); null when surface is null. Autoreleased.
   static Texture* createWithSurface(SurfacePtr surface, const std::string& path = "");
   // Decodes the file by content (the extension is ignored) into RGBA32; null when the file is
@@ -35,14 +35,14 @@ public:
   SDL_Surface* surface() const { return surface_.get(); }
   // The full path it was decoded from; empty for a generated picture.
   const std::string& path() const { return path_; }
-  // The SDL texture on renderer, made on first use; null when SDL cannot make it.
+  // The SDL texture on renderer, made on first use (main thread only); null when SDL cannot.
   SDL_Texture* sdlTexture(Renderer& renderer) const;
 
   Texture();
   // Adopts surface (already RGBA32); false when it is null.
   bool init(SurfacePtr surface, const std::string& path);
 
-private:
+ private:
   SurfacePtr surface_;
   std::string path_;
   mutable SDL_Texture* device_ = nullptr;

@@ -29,8 +29,8 @@ RefPtr<Texture> makeTexture(SurfacePtr surface, const std::string& path) {
 }
 
 // Runs on the main thread: files the decoded picture under its path and hands it over.
-void deliver(const std::weak_ptr<Entries>& weakEntries, const std::string& path,
-             SurfacePtr surface, const Callback& cb) {
+void deliver(const std::weak_ptr<Entries>& weakEntries, const std::string& path, SurfacePtr surface,
+             const Callback& cb) {
   if (!surface) {
     if (cb) cb(nullptr);
     return;
@@ -111,7 +111,9 @@ struct TextureCache::Impl {
 
 TextureCache::TextureCache() : impl_(new Impl()) {}
 
-TextureCache::~TextureCache() { delete impl_; }
+TextureCache::~TextureCache() {
+  delete impl_;
+}
 
 Texture* TextureCache::textureFor(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -132,7 +134,9 @@ Texture* TextureCache::textureFor(const std::string& name) {
   return texture.get();
 }
 
-void TextureCache::removeTexture(const std::string& fullPath) { impl_->entries->erase(fullPath); }
+void TextureCache::removeTexture(const std::string& fullPath) {
+  impl_->entries->erase(fullPath);
+}
 
 void TextureCache::loadAsync(const std::string& fullPath, std::function<void(Texture*)> cb) {
   auto found = impl_->entries->find(fullPath);
@@ -152,12 +156,16 @@ void TextureCache::loadAsync(const std::string& fullPath, std::function<void(Tex
   impl_->enqueue({fullPath, std::move(cb)});
 }
 
-void TextureCache::setSynchronousAsync(bool on) { impl_->synchronous = on; }
+void TextureCache::setSynchronousAsync(bool on) {
+  impl_->synchronous = on;
+}
 
 bool TextureCache::contains(const std::string& fullPath) const {
   return impl_->entries->count(fullPath) != 0;
 }
 
-void TextureCache::clear() { impl_->entries->clear(); }
+void TextureCache::clear() {
+  impl_->entries->clear();
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class Texture;
 
 class TextureCache {
-public:
+ public:
   TextureCache();
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
@@ -31,7 +31,7 @@ public:
   bool contains(const std::string& fullPath) const;
   void clear();
 
-private:
+ private:
   struct Impl;
   Impl* impl_;
 };

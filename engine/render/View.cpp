@@ -41,8 +41,10 @@ View* View::createWindow(const std::string& title, int width, int height) {
     return nullptr;
   }
   impl->videoStarted = true;
+  // No high-DPI drawable: window points then equal framebuffer pixels, so mouse positions map
+  // through the same letterbox as the drawing.
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  width, height, SDL_WINDOW_RESIZABLE);
   if (!impl->window) {
     log("View: cannot open a window (%s)", SDL_GetError());
     return nullptr;
@@ -82,9 +84,13 @@ View* View::createHeadless(int width, int height) {
   return view;
 }
 
-bool View::isHeadless() const { return impl_->headless; }
+bool View::isHeadless() const {
+  return impl_->headless;
+}
 
-const std::string& View::title() const { return impl_->title; }
+const std::string& View::title() const {
+  return impl_->title;
+}
 
 Size View::frameSize() const {
   int w = 0, h = 0;
@@ -97,7 +103,9 @@ Size View::frameSize() const {
   return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
-Renderer& View::renderer() { return *impl_->renderer; }
+Renderer& View::renderer() {
+  return *impl_->renderer;
+}
 
 void View::present() {
   if (impl_->keepNext) {
@@ -111,9 +119,13 @@ void View::present() {
   SDL_RenderPresent(impl_->sdlRenderer);
 }
 
-SDL_Surface* View::surface() const { return impl_->headless ? impl_->surface.get() : nullptr; }
+SDL_Surface* View::surface() const {
+  return impl_->headless ? impl_->surface.get() : nullptr;
+}
 
-SDL_Window* View::window() const { return impl_->window; }
+SDL_Window* View::window() const {
+  return impl_->window;
+}
 
 SurfacePtr View::readFramebuffer() {
   const Size size = frameSize();
@@ -135,8 +147,12 @@ SurfacePtr View::readFramebuffer() {
   return pixels;
 }
 
-void View::keepNextFrame() { impl_->keepNext = true; }
+void View::keepNextFrame() {
+  impl_->keepNext = true;
+}
 
-SurfacePtr View::takeKeptFrame() { return std::move(impl_->kept); }
+SurfacePtr View::takeKeptFrame() {
+  return std::move(impl_->kept);
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 class Renderer;
 
 class View : public Ref {
-public:
+ public:
   // A resizable window of the given pixel size; null (and a log line) when no display.
   static View* createWindow(const std::string& title, int width, int height);
   // An offscreen RGBA framebuffer of the given pixel size.
@@ -45,7 +45,7 @@ public:
 
   struct Impl;
 
-protected:
+ protected:
   View();
   std::unique_ptr<Impl> impl_;
 };

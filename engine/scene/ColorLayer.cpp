@@ -35,7 +35,9 @@ void ColorLayer::setColor(Color4B color) {
   color_.a = opacity();
 }
 
-Color4B ColorLayer::color() const { return {color_.r, color_.g, color_.b, opacity()}; }
+Color4B ColorLayer::color() const {
+  return {color_.r, color_.g, color_.b, opacity()};
+}
 
 void ColorLayer::setOpacity(std::uint8_t opacity) {
   Node::setOpacity(opacity);

@@ -8,7 +8,7 @@
 namespace engine {
 
 class ColorLayer : public Layer {
-public:
+ public:
   // A layer of w × h units filled with color; null when init fails.
   static ColorLayer* create(Color4B color, float width, float height);
   // The same, as large as the visible area.
@@ -22,10 +22,10 @@ public:
   void setOpacity(std::uint8_t opacity) override;
   void draw(Renderer& renderer, const Affine& world) override;
 
-protected:
+ protected:
   ColorLayer();
 
-private:
+ private:
   using Layer::init;
   Color4B color_;
 };

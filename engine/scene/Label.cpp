@@ -59,7 +59,9 @@ std::vector<CodePoint> decodeUtf8(const std::string& s) {
   return out;
 }
 
-bool isSpace(std::uint32_t cp) { return cp == ' ' || cp == '\t'; }
+bool isSpace(std::uint32_t cp) {
+  return cp == ' ' || cp == '\t';
+}
 
 // Scripts written without spaces, where a line may break between any two characters.
 bool isCjk(std::uint32_t cp) {
@@ -180,7 +182,9 @@ void Label::setLineHeight(float height) {
   relayout();
 }
 
-float Label::lineHeight() const { return lineHeight_ > 0 ? lineHeight_ : fontLineSkip_; }
+float Label::lineHeight() const {
+  return lineHeight_ > 0 ? lineHeight_ : fontLineSkip_;
+}
 
 TTF_Font* Label::font() const {
   if (fontPath_.empty()) return nullptr;
@@ -294,8 +298,8 @@ void Label::rebuildPicture() {
     if (outlineHandle) {
       SurfacePtr outline = renderGlyphs(outlineHandle, lines_[i]);
       // SDL_ttf returns outlined glyphs grown by the outline on every side.
-      if (outline) compose(canvas.get(), outline.get(), pad - outlineWidth_, y - outlineWidth_,
-                           outlineColor_);
+      if (outline)
+        compose(canvas.get(), outline.get(), pad - outlineWidth_, y - outlineWidth_, outlineColor_);
     }
     SurfacePtr glyphs = renderGlyphs(handle, lines_[i]);
     if (glyphs) compose(canvas.get(), glyphs.get(), pad, y, color_);
@@ -313,8 +317,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
   const float w = static_cast<float>(picture_->width());
   const float h = static_cast<float>(picture_->height());
   const Affine placed = world * Affine::translation(pictureOffset_.x, pictureOffset_.y);
-  renderer.drawTexture(*picture_, Rect(0, 0, w, h), placed, w, h,
-                       Color4B(255, 255, 255, opacity()), false);
+  renderer.drawTexture(*picture_, Rect(0, 0, w, h), placed, w, h, Color4B(255, 255, 255, opacity()),
+                       false);
 }
 
 }  // namespace engine

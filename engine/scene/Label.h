@@ -23,7 +23,7 @@ namespace engine {
 class Texture;
 
 class Label : public Node {
-public:
+ public:
   // The text in the font file (resolved through the search paths) at size units; white, no
   // wrap. A missing font gives an empty label (size 0 × 0) and one log line, never null.
   // Autoreleased.
@@ -67,7 +67,7 @@ public:
 
   void draw(Renderer& renderer, const Affine& world) override;
 
-private:
+ private:
   _TTF_Font* font() const;
   void relayout();
   void rebuildPicture();

@@ -8,13 +8,13 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+ public:
   // Allocates, initialises and autoreleases a layer of the visible size.
   static Layer* create();
   bool init() override;
   bool ignoresAnchor() const override { return true; }
 
-protected:
+ protected:
   Layer();
 };
 

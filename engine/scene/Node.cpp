@@ -48,26 +48,38 @@ Node* Node::create() {
   return node;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
 // --- transform ---------------------------------------------------------------
 
-void Node::setPosition(float x, float y) { position_ = {x, y}; }
+void Node::setPosition(float x, float y) {
+  position_ = {x, y};
+}
 
 void Node::setAnchorPoint(float ax, float ay) {
   if (ignoresAnchor()) return;
   anchor_ = {ax, ay};
 }
 
-void Node::setScale(float s) { scale_ = s; }
+void Node::setScale(float s) {
+  scale_ = s;
+}
 
-void Node::setContentSize(Size s) { contentSize_ = s; }
+void Node::setContentSize(Size s) {
+  contentSize_ = s;
+}
 
 Affine Node::localTransform() const {
-  const Vec2 anchorUnits = ignoresAnchor()
-                               ? Vec2{}
-                               : Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-  return {scale_, 0, 0, scale_, position_.x - scale_ * anchorUnits.x,
+  const Vec2 anchorUnits =
+      ignoresAnchor() ? Vec2{}
+                      : Vec2{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+  return {scale_,
+          0,
+          0,
+          scale_,
+          position_.x - scale_ * anchorUnits.x,
           position_.y - scale_ * anchorUnits.y};
 }
 
@@ -86,9 +98,13 @@ Rect Node::boundingBox() const {
   return {x0, y0, std::max(p0.x, p1.x) - x0, std::max(p0.y, p1.y) - y0};
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldTransform().inverse().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  return worldTransform().inverse().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return worldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+  return worldTransform().apply(local);
+}
 
 bool Node::isEffectivelyVisible() const {
   for (const Node* n = this; n != nullptr; n = n->parent_) {
@@ -99,11 +115,17 @@ bool Node::isEffectivelyVisible() const {
 
 // --- tree --------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->localZ_ : 0);
+}
 
-void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : kNoTag); }
+void Node::addChild(Node* child, int localZ) {
+  addChild(child, localZ, child ? child->tag_ : kNoTag);
+}
 
-void Node::addChild(Node* child, int localZ, int tag) { addChildDirect(child, localZ, tag); }
+void Node::addChild(Node* child, int localZ, int tag) {
+  addChildDirect(child, localZ, tag);
+}
 
 void Node::addChildDirect(Node* child, int localZ, int tag) {
   if (child == nullptr || child == this) return;
@@ -135,7 +157,9 @@ const std::vector<Node*>& Node::children() const {
   return children_;
 }
 
-Node* Node::childByTag(int tag) const { return childByTagDirect(tag); }
+Node* Node::childByTag(int tag) const {
+  return childByTagDirect(tag);
+}
 
 Node* Node::childByTagDirect(int tag) const {
   for (Node* child : children()) {
@@ -149,7 +173,9 @@ void Node::removeChildByTag(int tag) {
   if (child != nullptr) removeChild(child);
 }
 
-void Node::removeChild(Node* child) { removeChildDirect(child, true); }
+void Node::removeChild(Node* child) {
+  removeChildDirect(child, true);
+}
 
 void Node::removeChildDirect(Node* child, bool doCleanup) {
   if (child == nullptr || child->parent_ != this) return;
@@ -196,9 +222,13 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::instance().actionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  Director::instance().actionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::actionByTag(int tag) const {
   return Director::instance().actionManager().actionByTag(tag, this);
@@ -219,9 +249,13 @@ void Node::scheduleEveryFrame(const std::string& key, std::function<void(float)>
   Director::instance().scheduler().schedule(this, key, std::move(fn), 0, !running_);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+  Director::instance().scheduler().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAll() {
+  Director::instance().scheduler().unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
   return Director::instance().scheduler().isScheduled(this, key);
@@ -259,7 +293,8 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld) {
   sortChildren();
   std::size_t i = 0;
   // Negative z draws below the node's own content.
-  for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world);
+  for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+    children_[i]->visit(renderer, world);
   draw(renderer, world);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
   if (clips) renderer.popClip();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+ public:
   // Allocates, initialises and autoreleases an empty scene (camera only).
   static Scene* create();
   // Sizes the scene to the visible area and adds the camera at z 0.
@@ -19,10 +19,10 @@ public:
   // The default camera: child 0, owned by the scene.
   Node* camera() const { return camera_; }
 
-protected:
+ protected:
   Scene();
 
-private:
+ private:
   Node* camera_ = nullptr;
 };
 

@@ -11,7 +11,9 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+  return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
   auto* sprite = new Sprite();
@@ -40,13 +42,16 @@ bool Sprite::initWithFile(const std::string& file) {
 
 void Sprite::setTexture(Texture* texture) {
   texture_ = texture;
-  picturePath_ = texture ? texture->path() : std::string();
+  const std::string path = texture ? texture->path() : std::string();
+  // The name read back must describe the picture shown: a texture from another file drops it.
+  if (path.empty() || path != picturePath_) pictureName_.clear();
+  picturePath_ = path;
   if (!texture) {
     setTextureRect(Rect());
     return;
   }
-  setTextureRect(Rect(0, 0, static_cast<float>(texture->width()),
-                      static_cast<float>(texture->height())));
+  setTextureRect(
+      Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -17,7 +17,7 @@ namespace engine {
 class Texture;
 
 class Sprite : public Node {
-public:
+ public:
   // An empty sprite; autoreleased.
   static Sprite* create();
   // The picture named file, through the search paths (an absolute path as it is) and the
@@ -33,7 +33,8 @@ public:
   // Loads file as create(file) does; true even when the file is missing (the sprite stays empty).
   bool initWithFile(const std::string& file);
 
-  // Shows the whole texture (or nothing for null) and resizes to it; retains the texture.
+  // Shows the whole texture (or nothing for null) and resizes to it; retains the texture. The
+  // picture name is kept only when the texture comes from the same file.
   void setTexture(Texture* texture);
   Texture* texture() const { return texture_.get(); }
   // The part of the texture shown (texture pixels, y down); the content size becomes its size.
@@ -57,7 +58,7 @@ public:
 
   void draw(Renderer& renderer, const Affine& world) override;
 
-private:
+ private:
   RefPtr<Texture> texture_;
   Rect rect_;
   std::string pictureName_;

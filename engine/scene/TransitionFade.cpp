@@ -33,14 +33,18 @@ bool TransitionFade::init(float duration, Scene* scene, Color4B color) {
   return true;
 }
 
-void TransitionFade::setOutgoingScene(Scene* scene) { outgoing_ = scene; }
+void TransitionFade::setOutgoingScene(Scene* scene) {
+  outgoing_ = scene;
+}
 
 float TransitionFade::progress() const {
   if (duration_ <= 0) return 1;
   return std::clamp(static_cast<float>(elapsed_ / duration_), 0.0f, 1.0f);
 }
 
-bool TransitionFade::showsIncoming() const { return progress() >= 0.5f || !outgoing_; }
+bool TransitionFade::showsIncoming() const {
+  return progress() >= 0.5f || !outgoing_;
+}
 
 std::uint8_t TransitionFade::overlayOpacity() const {
   const float p = progress();
@@ -52,7 +56,9 @@ void TransitionFade::onEnter() {
   Scene::onEnter();
   if (incoming_) incoming_->onEnter();
   // The fade counts frame time like any timer, so it stops with the loop.
-  scheduleEveryFrame(kFadeTimer, [this](float dt) { elapsed_ = std::min(elapsed_ + dt, static_cast<double>(duration_)); });
+  scheduleEveryFrame(kFadeTimer, [this](float dt) {
+    elapsed_ = std::min(elapsed_ + dt, static_cast<double>(duration_));
+  });
 }
 
 void TransitionFade::draw(Renderer& renderer, const Affine& world) {

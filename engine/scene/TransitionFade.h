@@ -15,7 +15,7 @@
 namespace engine {
 
 class TransitionFade : public Scene {
-public:
+ public:
   // A fade of `duration` seconds to `scene` through `color`; null when scene is null.
   static TransitionFade* create(float duration, Scene* scene, Color4B color);
   bool init(float duration, Scene* scene, Color4B color);
@@ -43,10 +43,10 @@ public:
   // Hands the scenes back: drops both references (the director has taken what it keeps).
   void releaseScenes();
 
-protected:
+ protected:
   TransitionFade();
 
-private:
+ private:
   using Scene::init;
   RefPtr<Scene> incoming_;
   RefPtr<Scene> outgoing_;

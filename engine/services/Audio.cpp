@@ -14,9 +14,13 @@ namespace {
 
 constexpr int kChannels = 16;
 
-int mixerVolume(float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float volume) {
+  return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+}
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+  return std::min(1.0f, std::max(0.0f, v));
+}
 
 }  // namespace
 
@@ -45,7 +49,9 @@ Audio& Audio::instance() {
   return audio;
 }
 
-Audio::~Audio() { end(); }
+Audio::~Audio() {
+  end();
+}
 
 void Audio::setOutputEnabled(bool enabled) {
   outputEnabled_ = enabled;
@@ -174,6 +180,7 @@ void Audio::setEffectsVolume(float volume) {
 int Audio::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan, float gain) {
   effectsPlayed_.push_back(path);
   Chunk* chunk = loadEffect(path);
+  // A silent effect still gets an id of its own, above the mixer's channel numbers.
   if (!chunk || !chunk->handle) return nextSilentId_++ + kChannels;
   const int channel = Mix_PlayChannel(-1, chunk->handle, loop ? -1 : 0);
   if (channel < 0) return -1;

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Audio {
-public:
+ public:
   enum class MusicState { Stopped, Playing, Paused };
 
   static Audio& instance();
@@ -44,6 +44,7 @@ public:
   void resumeMusic();
   // True while a track plays, even at volume 0; false while paused or stopped.
   bool isMusicPlaying() const;
+  // Stopped, Playing or Paused, as the calls left it (a missing file counts as its track).
   MusicState musicState() const { return state_; }
   // The path given to the last playMusic; empty after stopMusic.
   const std::string& currentMusic() const { return current_; }
@@ -59,9 +60,12 @@ public:
   // Pitch is accepted for compatibility and not applied; pan runs from -1 (left) to 1 (right).
   int playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0,
                  float gain = 1);
+  // Pauses every effect that plays; effects started while paused wait for resumeAllEffects.
   void pauseAllEffects();
+  // Resumes every paused effect.
   void resumeAllEffects();
   bool effectsPaused() const { return effectsPaused_; }
+  // Stops every effect at once; their data stays loaded.
   void stopAllEffects();
 
   // Stops everything, frees every sound and closes the device; the next call starts afresh.
@@ -79,7 +83,7 @@ public:
   // Forgets the record of calls; the state stays.
   void clearRecord();
 
-private:
+ private:
   Audio() = default;
   struct Music;
   struct Chunk;

@@ -52,9 +52,13 @@ HttpClient& HttpClient::instance() {
 }
 
 // The queue must outlive the client, whose workers post to it until they are joined.
-HttpClient::HttpClient() { MainThreadQueue::instance(); }
+HttpClient::HttpClient() {
+  MainThreadQueue::instance();
+}
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+  shutdown();
+}
 
 HttpClient::RequestId HttpClient::send(HttpRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -108,7 +112,8 @@ HttpResponse HttpClient::perform(const std::string& url, const Settings& setting
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(settings.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);

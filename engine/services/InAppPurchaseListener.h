@@ -14,13 +14,20 @@ namespace engine {
 class InAppPurchaseListener {
  public:
   virtual ~InAppPurchaseListener() = default;
+  // The store is ready (or not).
   virtual void onInitialized(bool ok) = 0;
+  // A purchase went through; the product carries its store identifier.
   virtual void onSuccess(const Product& product) = 0;
+  // A purchase failed, with the store's reason.
   virtual void onFailure(const Product& product, const std::string& message) = 0;
+  // The player cancelled a purchase.
   virtual void onCanceled(const Product& product) = 0;
+  // An earlier purchase came back from a restore.
   virtual void onRestored(const Product& product) = 0;
+  // The store's list of products arrived.
   virtual void onProductRequestSuccess(const std::vector<Product>& products) = 0;
   virtual void onProductRequestFailure(const std::string& message) = 0;
+  // A restore ended.
   virtual void onRestoreComplete(bool ok, const std::string& message) = 0;
 };
 

@@ -165,7 +165,9 @@ bool Jni::setJavaVM(JavaVM* vm) {
   return true;
 }
 
-JavaVM* Jni::javaVM() { return gVm.load(); }
+JavaVM* Jni::javaVM() {
+  return gVm.load();
+}
 
 JNIEnv* Jni::currentEnv() {
   JavaVM* vm = gVm.load();
@@ -226,11 +228,11 @@ bool Jni::callStaticVoid(const std::string& classPath, const char* name, const c
 std::optional<float> Jni::callStaticFloat(const std::string& classPath, const char* name,
                                           const char* signature, const std::vector<JniArg>& args) {
   jfloat result = 0;
-  const bool called = callStatic(classPath, name, signature, args,
-                                 [&result](JNIEnv* env, jclass cls, jmethodID method,
-                                           const jvalue* values) {
-                                   result = env->CallStaticFloatMethodA(cls, method, values);
-                                 });
+  const bool called =
+      callStatic(classPath, name, signature, args,
+                 [&result](JNIEnv* env, jclass cls, jmethodID method, const jvalue* values) {
+                   result = env->CallStaticFloatMethodA(cls, method, values);
+                 });
   if (!called) return std::nullopt;
   return result;
 }

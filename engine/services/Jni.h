@@ -42,8 +42,8 @@ class Jni {
   static std::string toUtf8(JNIEnv* env, jstring text);
 
   // Calls the static void method; false when the VM, class or method is missing or it threw.
-  static bool callStaticVoid(const std::string& classPath, const char* name,
-                             const char* signature, const std::vector<JniArg>& args = {});
+  static bool callStaticVoid(const std::string& classPath, const char* name, const char* signature,
+                             const std::vector<JniArg>& args = {});
   // Calls the static float method; empty when the VM, class or method is missing or it threw.
   static std::optional<float> callStaticFloat(const std::string& classPath, const char* name,
                                               const char* signature,

@@ -12,10 +12,10 @@ namespace engine {
 
 class JniArg {
  public:
-  JniArg(int value) : value_(static_cast<jint>(value)) {}                  // NOLINT: by design
-  JniArg(float value) : value_(static_cast<jfloat>(value)) {}              // NOLINT
-  JniArg(bool value) : value_(static_cast<jboolean>(value)) {}             // NOLINT
-  JniArg(std::string value) : value_(std::move(value)) {}                  // NOLINT
+  JniArg(int value) : value_(static_cast<jint>(value)) {}                 // NOLINT: by design
+  JniArg(float value) : value_(static_cast<jfloat>(value)) {}             // NOLINT
+  JniArg(bool value) : value_(static_cast<jboolean>(value)) {}            // NOLINT
+  JniArg(std::string value) : value_(std::move(value)) {}                 // NOLINT
   JniArg(const char* value) : value_(std::string(value ? value : "")) {}  // NOLINT
 
   bool isText() const { return std::holds_alternative<std::string>(value_); }

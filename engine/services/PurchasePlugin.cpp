@@ -47,27 +47,23 @@ PurchasePlugin& PurchasePlugin::instance() {
   return plugin;
 }
 
-PurchasePlugin::~PurchasePlugin() { shutdown(); }
+PurchasePlugin::~PurchasePlugin() {
+  shutdown();
+}
 
 bool PurchasePlugin::init() {
-  record("init");
-  const std::string path = FileUtils::instance().fullPathFor(kDefaultConfig);
-  std::vector<Product> products;
-  if (path.empty()) {
-    log("PurchasePlugin: no configuration %s", kDefaultConfig);
-  } else {
-    products = parseProducts(FileUtils::instance().readAll(path), path);
-  }
-  std::lock_guard<std::mutex> lock(mutex_);
-  products_ = std::move(products);
-  return !products_.empty();
+  return initFromFile(kDefaultConfig);
 }
 
 bool PurchasePlugin::initFromFile(const std::string& path) {
   record("init");
   const std::string full = FileUtils::instance().fullPathFor(path);
   std::vector<Product> products;
-  if (!full.empty()) products = parseProducts(FileUtils::instance().readAll(full), full);
+  if (full.empty()) {
+    log("PurchasePlugin: no configuration %s", path.c_str());
+  } else {
+    products = parseProducts(FileUtils::instance().readAll(full), full);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   products_ = std::move(products);
   return !products_.empty();
@@ -111,9 +107,9 @@ void PurchasePlugin::purchase(const std::string& name) {
   if (product) {
     reportFromWorker([p = *product](InAppPurchaseListener& l) { l.onSuccess(p); }, delay);
   } else {
-    reportFromWorker(
-        [p = Product{name, "", ""}](InAppPurchaseListener& l) { l.onFailure(p, "unknown product"); },
-        delay);
+    reportFromWorker([p = Product{name, "", ""}](
+                         InAppPurchaseListener& l) { l.onFailure(p, "unknown product"); },
+                     delay);
   }
 }
 

@@ -3,7 +3,7 @@
 // opener program (xdg-open, found on PATH) as one argument of a directly
 // started process, never through a shell. Every URL asked for is recorded, so
 // tests can read what was opened without a browser. Static functions only;
-// main thread.
+// safe from any thread (the host activity reaches it through JNI).
 
 #include <string>
 #include <vector>

@@ -13,13 +13,13 @@
 namespace assetcheck {
 
 class MasterRules {
-public:
+ public:
   // Reads every master (raw bytes and parsed rows) from the current asset root.
   MasterRules();
   // Every broken rule, one line each, naming file, data row and field; empty when all hold.
   std::vector<std::string> check();
 
-private:
+ private:
   void checkFormat(const std::string& master);
   void checkPush();
   void checkChara();

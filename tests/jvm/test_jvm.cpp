@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,8 +84,8 @@ class JvmTest : public ::testing::Test {
     if (!cls) return "<no class>";
     jmethodID m = env->GetStaticMethodID(cls.get(), "recorded", "()Ljava/lang/String;");
     if (!m) return "<no record>";
-    JniLocalRef<jstring> text(
-        env, static_cast<jstring>(env->CallStaticObjectMethod(cls.get(), m)));
+    JniLocalRef<jstring> text(env, static_cast<jstring>(env->CallStaticObjectMethod(cls.get(), m)));
+    if (Jni::clearException(env)) return "<record threw>";
     return Jni::toUtf8(env, text.get());
   }
 
@@ -93,8 +94,8 @@ class JvmTest : public ::testing::Test {
     std::vector<bool> called;
     called.push_back(Jni::callStaticVoid(kHost, kSetNotification.name, kSetNotification.signature,
                                          {"Your cats miss you", 86400, 1}));
-    called.push_back(Jni::callStaticVoid(kHost, kCancelNotification.name,
-                                         kCancelNotification.signature, {5}));
+    called.push_back(
+        Jni::callStaticVoid(kHost, kCancelNotification.name, kCancelNotification.signature, {5}));
     called.push_back(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature,
                                          {"/data/screenshot.png"}));
     called.push_back(Jni::callStaticVoid(kHost, kTweet.name, kTweet.signature,
@@ -112,9 +113,9 @@ class JvmTest : public ::testing::Test {
 
 std::string expectedRecord(const std::string& thread) {
   return "setLocalNotification 1 86400 Your cats miss you @" + thread +
-         "\ncancelLocalNotification 5 @" + thread + "\nsaveImage /data/screenshot.png @" +
-         thread + "\ntweet /data/shot.png A cat has visited your yard! #tag @" + thread +
-         "\nopenStore @" + thread + "\ngetAndroidDensity @" + thread;
+         "\ncancelLocalNotification 5 @" + thread + "\nsaveImage /data/screenshot.png @" + thread +
+         "\ntweet /data/shot.png A cat has visited your yard! #tag @" + thread + "\nopenStore @" +
+         thread + "\ngetAndroidDensity @" + thread;
 }
 
 TEST_F(JvmTest, AllSixHostMethodsFromTheMainThread) {
@@ -158,16 +159,26 @@ TEST_F(JvmTest, AllSixHostMethodsFromASecondThreadWhichIsDetachedAfterwards) {
 
 TEST_F(JvmTest, TextCrossesAsUtf8BothWays) {
   startVm(TASSELFIN_RECORDING_HOST_JAR);
-  const std::array<std::string, 4> kTexts{"plain", "猫が庭に来ました", "emoji 🐈 and ☀",
-                                          "【golden】 × 3"};
-  for (const std::string& text : kTexts) {
-    SCOPED_TRACE(text);
+  struct Text {
+    const char* in;
+    const char* out;  // after the round trip
+  };
+  const std::array<Text, 7> kTexts{{
+      {"plain", "plain"},
+      {"猫が庭に来ました", "猫が庭に来ました"},
+      {"emoji 🐈 and ☀", "emoji 🐈 and ☀"},
+      {"【golden】 × 3", "【golden】 × 3"},
+      {"cut \xE7\x8C", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},  // a truncated sequence
+      {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+      {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+  }};
+  for (const Text& text : kTexts) {
+    SCOPED_TRACE(text.in);
     JNIEnv* env = Jni::currentEnv();
-    JniLocalRef<jstring> java(env, Jni::newString(env, text));
-    EXPECT_EQ(Jni::toUtf8(env, java.get()), text);
+    JniLocalRef<jstring> java(env, Jni::newString(env, text.in));
+    EXPECT_EQ(Jni::toUtf8(env, java.get()), text.out);
   }
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kTweet.name, kTweet.signature,
-                                  {kTexts[2], "/p.png"}));
+  ASSERT_TRUE(Jni::callStaticVoid(kHost, kTweet.name, kTweet.signature, {kTexts[2].in, "/p.png"}));
   EXPECT_EQ(recorded(), "tweet /p.png emoji 🐈 and ☀ @main");
 }
 
@@ -180,6 +191,23 @@ TEST_F(JvmTest, SaveImageSetsTheFlagThroughTheEngineNative) {
   EXPECT_TRUE(store.getBool("SaveImageFlag"));
   store.reload();
   EXPECT_TRUE(store.getBool("SaveImageFlag")) << "flushed at once";
+}
+
+TEST_F(JvmTest, TheFlagCanComeLaterFromAHostThreadOrNever) {
+  startVm(TASSELFIN_RECORDING_HOST_JAR);
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  ASSERT_TRUE(Jni::callStaticVoid(kHost, "setSaveImageDelay", "(I)V", {-1}));
+  ASSERT_TRUE(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature, {"/a.png"}));
+  EXPECT_FALSE(store.getBool("SaveImageFlag"));
+
+  ASSERT_TRUE(Jni::callStaticVoid(kHost, "setSaveImageDelay", "(I)V", {50}));
+  ASSERT_TRUE(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature, {"/b.png"}));
+  // Bounded wait for the host's own thread.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!store.getBool("SaveImageFlag") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(store.getBool("SaveImageFlag"));
 }
 
 TEST_F(JvmTest, AMethodThatThrowsReportsFalseAndLeavesNothingPending) {
@@ -219,8 +247,8 @@ TEST_F(JvmTest, MissingMethodsAreSkippedWithTheErrorCleared) {
     EXPECT_EQ(Jni::currentEnv(), nullptr);
   });
   second.join();
-  EXPECT_FALSE(Jni::callStaticVoid("org/tasselfin/host/NoSuchHost", kOpenStore.name,
-                                   kOpenStore.signature));
+  EXPECT_FALSE(
+      Jni::callStaticVoid("org/tasselfin/host/NoSuchHost", kOpenStore.name, kOpenStore.signature));
   EXPECT_FALSE(Jni::currentEnv()->ExceptionCheck());
 }
 
@@ -243,21 +271,26 @@ TEST_F(JvmTest, DesktopHostPrintsEveryCallAsOneLine) {
   float density = 0;
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kSetNotification.name, kSetNotification.signature,
                                   {"Food is running out", 600, 4}));
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kCancelNotification.name,
-                                  kCancelNotification.signature, {4}));
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature,
-                                  {dir_ + "screenshot.png"}));
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kCancelNotification.name, kCancelNotification.signature, {4}));
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature, {dir_ + "screenshot.png"}));
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kTweet.name, kTweet.signature,
                                   {"A cat has visited!", dir_ + "screenshot.png"}));
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kOpenStore.name, kOpenStore.signature));
   density = Jni::callStaticFloat(kHost, kDensity.name, kDensity.signature).value_or(-1);
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "host: setLocalNotification 4 600 Food is running out\n"
-                 "host: cancelLocalNotification 4\n"
-                 "host: saveImage " + dir_ + "screenshot.png\n"
-                 "host: tweet " + dir_ + "screenshot.png A cat has visited!\n"
-                 "host: openStore\n"
-                 "host: getAndroidDensity\n");
+  EXPECT_EQ(out,
+            "host: setLocalNotification 4 600 Food is running out\n"
+            "host: cancelLocalNotification 4\n"
+            "host: saveImage " +
+                dir_ +
+                "screenshot.png\n"
+                "host: tweet " +
+                dir_ +
+                "screenshot.png A cat has visited!\n"
+                "host: openStore\n"
+                "host: getAndroidDensity\n");
   EXPECT_FLOAT_EQ(density, 2.0f);
 }
 
@@ -266,13 +299,13 @@ TEST_F(JvmTest, DesktopHostStoresThePictureBeforeSettingTheFlag) {
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
 
   // A picture that does not exist is not stored, so the flag stays down.
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature,
-                                  {dir_ + "missing.png"}));
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature, {dir_ + "missing.png"}));
   EXPECT_FALSE(store.getBool("SaveImageFlag"));
 
   std::ofstream(dir_ + "screenshot.png", std::ios::binary) << "picture bytes";
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature,
-                                  {dir_ + "screenshot.png"}));
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kSaveImage.name, kSaveImage.signature, {dir_ + "screenshot.png"}));
   EXPECT_TRUE(store.getBool("SaveImageFlag"));
   std::vector<std::filesystem::path> pictures;
   for (const auto& entry : std::filesystem::directory_iterator(dir_ + "Pictures")) {
@@ -290,13 +323,24 @@ TEST_F(JvmTest, DesktopHostKeepsTheNotificationScheduleAndOpensTheStorePage) {
                                   {"The invader comes", 3600, 5}));
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kSetNotification.name, kSetNotification.signature,
                                   {"Come back soon", 86400, 1}));
-  ASSERT_TRUE(Jni::callStaticVoid(kHost, kCancelNotification.name,
-                                  kCancelNotification.signature, {5}));
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kCancelNotification.name, kCancelNotification.signature, {5}));
   const std::string schedule = readFile(dir_ + "notifications.txt");
   EXPECT_NE(schedule.find("1\t"), std::string::npos) << schedule;
   EXPECT_NE(schedule.find("\tCome back soon\n"), std::string::npos) << "replaced under its id";
   EXPECT_EQ(schedule.find("Come back\n"), std::string::npos);
   EXPECT_EQ(schedule.find("invader"), std::string::npos) << "cancelled";
+
+  // One that falls due while the game runs is shown and leaves the schedule.
+  ASSERT_TRUE(
+      Jni::callStaticVoid(kHost, kSetNotification.name, kSetNotification.signature, {"Now", 0, 6}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (readFile(dir_ + "notifications.txt").find("\tNow\n") != std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(readFile(dir_ + "notifications.txt").find("\tNow\n"), std::string::npos);
+  EXPECT_NE(readFile(dir_ + "notifications.txt").find("\tCome back soon\n"), std::string::npos);
 
   engine::UrlOpener::clearRecord();
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kOpenStore.name, kOpenStore.signature));

@@ -14,18 +14,17 @@ add_jar(tasselfin_partial_host_jar
 get_target_property(recording_jar tasselfin_recording_host_jar JAR_FILE)
 get_target_property(partial_jar tasselfin_partial_host_jar JAR_FILE)
 
-add_executable(test_jvm ${CMAKE_CURRENT_LIST_DIR}/test_jvm.cpp)
-target_link_libraries(test_jvm PRIVATE tasselfin_desktop engine GTest::gtest GTest::gtest_main)
+# The VM handles SIGSEGV itself (null checks, safepoints), so AddressSanitizer must leave that
+# signal to it; what the VM keeps until the process ends is not ours to free.
+set(TASSELFIN_JVM_TEST_ENV
+  ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-jvm.supp:print_suppressions=0)
+tasselfin_test(test_jvm
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_jvm.cpp
+  LIBS tasselfin_desktop engine
+  ENV ${TASSELFIN_JVM_TEST_ENV})
 add_dependencies(test_jvm tasselfin_host_jar tasselfin_recording_host_jar tasselfin_partial_host_jar)
 target_compile_definitions(test_jvm PRIVATE
   TASSELFIN_HOST_JAR="${TASSELFIN_HOST_JAR}"
   TASSELFIN_RECORDING_HOST_JAR="${recording_jar}"
   TASSELFIN_PARTIAL_HOST_JAR="${partial_jar}")
-
-# The VM handles SIGSEGV itself (null checks, safepoints), so AddressSanitizer must leave that
-# signal to it; what the VM keeps until the process ends is not ours to free.
-# The environment goes in through a launcher, since a list in gtest_discover_tests' PROPERTIES
-# is split into separate properties.
-set_target_properties(test_jvm PROPERTIES CROSSCOMPILING_EMULATOR
-  "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-jvm.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-gtest_discover_tests(test_jvm DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

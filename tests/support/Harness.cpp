@@ -49,11 +49,15 @@ Harness::~Harness() {
   WallClock::useReal();
 }
 
-View* Harness::view() const { return Director::instance().view(); }
+View* Harness::view() const {
+  return Director::instance().view();
+}
 
 // --- frames --------------------------------------------------------------------
 
-void Harness::step(float dt) { Director::instance().step(dt); }
+void Harness::step(float dt) {
+  Director::instance().step(dt);
+}
 
 void Harness::advance(float seconds) {
   // A hair under half a frame absorbs float error, so advance(1.0f) is exactly 60 frames.
@@ -132,9 +136,13 @@ Node* Harness::whoWouldClaimNode(float x, float y) const {
 
 // --- scenes --------------------------------------------------------------------
 
-Scene* Harness::runningScene() const { return Director::instance().runningScene(); }
+Scene* Harness::runningScene() const {
+  return Director::instance().runningScene();
+}
 
-Scene* Harness::pendingScene() const { return Director::instance().pendingScene(); }
+Scene* Harness::pendingScene() const {
+  return Director::instance().pendingScene();
+}
 
 Node* Harness::sceneChild(int index) const {
   Scene* scene = runningScene();
@@ -143,7 +151,9 @@ Node* Harness::sceneChild(int index) const {
   return static_cast<std::size_t>(index) < children.size() ? children[index] : nullptr;
 }
 
-TransitionFade* Harness::transition() const { return dynamic_cast<TransitionFade*>(runningScene()); }
+TransitionFade* Harness::transition() const {
+  return dynamic_cast<TransitionFade*>(runningScene());
+}
 
 float Harness::transitionProgress() const {
   const TransitionFade* fade = transition();

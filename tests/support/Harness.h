@@ -37,7 +37,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-public:
+ public:
   static constexpr float kFrame = 1.0f / 60;
 
   explicit Harness(HarnessOptions options = {});
@@ -105,7 +105,7 @@ public:
   // The pixel under a design point (y up).
   Color4B pixelAtDesign(float x, float y) const;
 
-private:
+ private:
   HarnessOptions options_;
   TempDir assets_;
   TempDir writable_;

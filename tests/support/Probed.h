@@ -9,7 +9,7 @@ namespace engine::testing {
 
 template <class T>
 class Probed : public T {
-public:
+ public:
   // Allocates, runs init(args...) and autoreleases, as the engine's create functions do.
   template <class... Args>
   static Probed* create(Args&&... args) {
@@ -35,7 +35,7 @@ public:
     return count;
   }
 
-private:
+ private:
   Probed() { ++alive(); }
 };
 

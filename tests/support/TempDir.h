@@ -7,7 +7,7 @@
 namespace engine::testing {
 
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
   // The bytes of path() + relative; empty when missing.
   std::string read(const std::string& relative) const;
 
-private:
+ private:
   std::string path_;
 };
 

@@ -1,17 +1,14 @@
 #include "ActionsFixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/platform/FileUtils.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 
 int CountedNode::alive = 0;
 
 void ActionsTest::SetUp() {
-  ASSERT_FALSE(assets_.path().empty());
-  FileUtils::instance().setAssetRoot(assets_.path());
+  harness_ = std::make_unique<Harness>();
+  ASSERT_TRUE(harness_->booted());
   scene_ = Scene::create();
   Director::instance().runWithScene(scene_);
   frame(0);
@@ -19,7 +16,7 @@ void ActionsTest::SetUp() {
 }
 
 void ActionsTest::TearDown() {
-  Director::instance().reset();
+  harness_.reset();
 }
 
 Node* ActionsTest::addNode(Vec2 position) {
@@ -36,13 +33,7 @@ CountedNode* ActionsTest::addCounted() {
 }
 
 void ActionsTest::writePicture(const std::string& name, int w, int h) {
-  ASSERT_TRUE(assets_.write(name, "")) << name;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 100, 50, 255));
-  const int saved = IMG_SavePNG(surface, assets_.file(name).c_str());
-  SDL_FreeSurface(surface);
-  ASSERT_EQ(saved, 0) << IMG_GetError();
+  ASSERT_TRUE(writeSolidPng(harness_->assets().file(name), w, h, Color4B(200, 100, 50))) << name;
 }
 
 }  // namespace engine::testing

@@ -1,21 +1,22 @@
 #pragma once
-// Shared set-up of the action suites: a running scene on the director, frames
-// of 1/60 s, nodes whose destruction can be counted, and generated pictures
-// under a temporary asset root.
+// Shared set-up of the action suites: the headless harness with a running
+// scene, frames of 1/60 s, nodes whose destruction can be counted, and
+// generated pictures under the harness's asset folder.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/TempDir.h"
+#include "support/Harness.h"
 
 namespace engine::testing {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = Harness::kFrame;
 
 // A plain node that counts how many of its kind are alive.
 class CountedNode : public Node {
@@ -32,18 +33,18 @@ class ActionsTest : public ::testing::Test {
   void TearDown() override;
 
   // One frame of the director's loop.
-  void frame(float dt = kFrame) { Director::instance().step(dt); }
+  void frame(float dt = kFrame) { harness_->step(dt); }
   void frames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) frame(dt);
   }
-  // A node (or sprite) added to the running scene, so its actions run at once.
+  // A node added to the running scene, so its actions run at once.
   Node* addNode(Vec2 position = Vec2());
   CountedNode* addCounted();
-  // Writes a w × h PNG under the asset root; the name is relative to it.
+  // Writes a w × h PNG under the asset folder; the name is relative to it.
   void writePicture(const std::string& name, int w, int h);
 
+  std::unique_ptr<Harness> harness_;
   Scene* scene_ = nullptr;
-  TempDir assets_;
 };
 
 }  // namespace engine::testing

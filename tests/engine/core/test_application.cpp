@@ -16,7 +16,7 @@ using testing::HarnessOptions;
 
 // Derives privately, as the game's application does: only the base can register it.
 class PrivateApp : private Application {
-public:
+ public:
   std::vector<std::string> calls;
   bool launchResult = true;
   bool viewAtLaunch = false;

@@ -129,18 +129,26 @@ TEST(Director, AStoppedLoopRunsNothingAndAppliesAReplacementOnTheFirstFrameAfter
   Scene* first = Scene::create();
   d.runWithScene(first);
   h.step();
-  int posted = 0, ticks = 0;
+  int posted = 0, ticks = 0, touches = 0;
   first->scheduleEveryFrame("tick", [&](float) { ++ticks; });
+  auto* listener = TouchListener::create();
+  listener->onBegan = [&](const Touch&) {
+    ++touches;
+    return true;
+  };
+  first->addTouchListener(listener);
   const std::uint64_t frames = d.frameCount();
 
   d.stopAnimation();
   EXPECT_FALSE(d.isAnimating());
   postToMain([&] { ++posted; });
+  h.tap(100, 100);
   Scene* second = Scene::create();
   d.replaceScene(second);
   h.advance(1.0f);
   EXPECT_EQ(posted, 0);
   EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(touches, 0);
   EXPECT_EQ(d.frameCount(), frames);
   EXPECT_EQ(d.runningScene(), first);
   EXPECT_EQ(d.pendingScene(), second);
@@ -187,11 +195,14 @@ TEST(Director, NoCallbackOfTheOldSceneRunsAfterAReplacementFromATimer) {
   Scene* next = nullptr;
   int later = 0, touches = 0;
   bool oldValidInside = false;
-  layer->schedule("leave", [&](float) {
-    next = Scene::create();
-    d.replaceScene(next);
-    oldValidInside = d.runningScene() == old && layer->isRunning();
-  }, 0.5f);
+  layer->schedule(
+      "leave",
+      [&](float) {
+        next = Scene::create();
+        d.replaceScene(next);
+        oldValidInside = d.runningScene() == old && layer->isRunning();
+      },
+      0.5f);
   layer->scheduleEveryFrame("later", [&](float) { ++later; });
   auto* listener = TouchListener::create();
   listener->onBegan = [&](const Touch&) {
@@ -221,9 +232,9 @@ TEST(Director, NoActionOfTheOldSceneRunsAfterAReplacementFromACall) {
   Scene* next = nullptr;
   int afterwards = 0;
   a->runAction(Sequence::create(Delay::create(0.2f), Call::create([&] {
-    next = Scene::create();
-    d.replaceScene(next);
-  })));
+                                  next = Scene::create();
+                                  d.replaceScene(next);
+                                })));
   b->runAction(Sequence::create(Delay::create(0.2f), Call::create([&] { ++afterwards; })));
   d.runWithScene(old);
   h.advance(1.0f);

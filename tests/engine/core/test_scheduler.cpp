@@ -30,7 +30,8 @@ struct Running {
 TEST(Scheduler, FirstCallComesOneFullIntervalAfterTheNodeRunsThenEveryInterval) {
   Running r;
   std::vector<std::uint64_t> frames;
-  r.layer->schedule("tick", [&](float) { frames.push_back(Director::instance().frameCount()); }, 1.0f);
+  r.layer->schedule(
+      "tick", [&](float) { frames.push_back(Director::instance().frameCount()); }, 1.0f);
   const std::uint64_t start = Director::instance().frameCount();
   r.h.advance(3.0f);
   ASSERT_EQ(frames.size(), 3u);
@@ -50,13 +51,17 @@ TEST(Scheduler, KeepsTheRemainderAndCallsAtMostOncePerFrame) {
       {"no drift over ten seconds", 1.0f, std::vector<float>(600, 1.0f / 60), 10},
       {"half-second poll", 0.5f, std::vector<float>(90, 1.0f / 60), 3},
       {"one long frame gives one call", 1.0f, {5.0f}, 1},
-      {"the remainder of a long frame is paid one frame at a time", 1.0f, {3.5f, 0.01f, 0.01f, 0.01f}, 3},
+      {"the remainder of a long frame is paid one frame at a time",
+       1.0f,
+       {3.5f, 0.01f, 0.01f, 0.01f},
+       3},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Running r;
     int calls = 0;
-    r.layer->schedule("t", [&](float) { ++calls; }, c.interval);
+    r.layer->schedule(
+        "t", [&](float) { ++calls; }, c.interval);
     for (float dt : c.steps) r.h.step(dt);
     EXPECT_EQ(calls, c.calls);
     Director::instance().reset();
@@ -66,9 +71,11 @@ TEST(Scheduler, KeepsTheRemainderAndCallsAtMostOncePerFrame) {
 TEST(Scheduler, TimersOfANodeDueInTheSameFrameRunInRegistrationOrder) {
   Running r;
   std::string order;
-  r.layer->schedule("c", [&](float) { order += 'c'; }, 1.0f);
+  r.layer->schedule(
+      "c", [&](float) { order += 'c'; }, 1.0f);
   r.layer->scheduleEveryFrame("a", [&](float) { order += 'a'; });
-  r.layer->schedule("b", [&](float) { order += 'b'; }, 1.0f);
+  r.layer->schedule(
+      "b", [&](float) { order += 'b'; }, 1.0f);
   r.h.advance(1.0f);
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(order.substr(order.size() - 3), "cab");
@@ -77,9 +84,11 @@ TEST(Scheduler, TimersOfANodeDueInTheSameFrameRunInRegistrationOrder) {
 TEST(Scheduler, SchedulingAgainChangesOnlyTheIntervalAndKeepsTheTimeAccumulated) {
   Running r;
   int first = 0, second = 0;
-  r.layer->schedule("poll", [&](float) { ++first; }, 1.0f);
+  r.layer->schedule(
+      "poll", [&](float) { ++first; }, 1.0f);
   r.h.advance(0.5f);
-  r.layer->schedule("poll", [&](float) { ++second; }, 0.75f);
+  r.layer->schedule(
+      "poll", [&](float) { ++second; }, 0.75f);
   EXPECT_FLOAT_EQ(r.layer->scheduledInterval("poll"), 0.75f);
   EXPECT_EQ(Director::instance().scheduler().size(), 1u);
   r.h.advance(0.25f);  // 0.75 s accumulated since the first scheduling
@@ -112,12 +121,23 @@ TEST(Scheduler, AFunctionThatUnschedulesItselfIsNotCalledAgain) {
   EXPECT_EQ(other, 6);
 }
 
+TEST(Scheduler, ATimerWhoseNodeWasRemovedEarlierInTheFrameDoesNotRun) {
+  Running r;
+  Layer* doomed = Layer::create();
+  r.layer->addChild(doomed);
+  int doomedCalls = 0;
+  r.layer->scheduleEveryFrame("empty parent", [&](float) { r.layer->removeAllChildren(); });
+  doomed->scheduleEveryFrame("late", [&](float) { ++doomedCalls; });
+  r.h.advance(0.1f);
+  EXPECT_EQ(doomedCalls, 0);
+  EXPECT_EQ(Director::instance().scheduler().size(), 1u);
+}
+
 TEST(Scheduler, ATimerScheduledInsideAnotherStartsCountingNextFrame) {
   Running r;
   int inner = 0;
-  r.layer->scheduleEveryFrame("outer", [&](float) {
-    r.layer->scheduleEveryFrame("inner", [&](float) { ++inner; });
-  });
+  r.layer->scheduleEveryFrame(
+      "outer", [&](float) { r.layer->scheduleEveryFrame("inner", [&](float) { ++inner; }); });
   r.h.step();
   EXPECT_EQ(inner, 0);
   r.h.step();
@@ -129,7 +149,8 @@ TEST(Scheduler, TimersWaitUntilTheNodeRunsAndStopOnExitAndRemoval) {
   Layer* later = Layer::create();
   later->retain();  // the test keeps it while it has no parent
   int calls = 0;
-  later->schedule("t", [&](float) { ++calls; }, 1.0f);
+  later->schedule(
+      "t", [&](float) { ++calls; }, 1.0f);
   r.h.advance(2.0f);  // not running yet: nothing counts
   EXPECT_EQ(calls, 0);
   r.layer->addChild(later);

@@ -2,13 +2,12 @@
 // characters and inside over-long words), block size, line height and colour
 // as drawn, the outline, read-back, and the cached text picture.
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
 #include <array>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,12 @@ namespace {
 constexpr int kSize = 20;
 
 class LabelTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(harness.booted());
     const char* env = std::getenv("TASSELFIN_TEST_FONT");
     // The test environment names the font; a run outside CTest uses the Debian package's copy.
-    const std::string font =
-        env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::string font = env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // Fonts are read by content, so any TTF serves under the game's font name.
     ASSERT_TRUE(harness.assets().write("font/Test.otf", FileUtils::instance().readAll(font)));
     scene = Scene::create();
@@ -91,7 +89,9 @@ TEST_F(LabelTest, LinesBreakAtNewlinesSpacesCjkAndInsideLongWords) {
       {"a long word is cut where it stops fitting", "abcdefgh", "abcd", {"abcd", "efgh"}},
       {"between CJK characters", "あいうえおか", "あいう", {"あいう", "えおか"}},
       {"CJK after latin without a space", "ab？【】", "ab？", {"ab？", "【】"}},
-      {"explicit break inside a wrapped text", "aaa bbb\nccc ddd", "www",
+      {"explicit break inside a wrapped text",
+       "aaa bbb\nccc ddd",
+       "www",
        {"aaa", "bbb", "ccc", "ddd"}},
   }};
   for (const Case& c : cases) {
@@ -244,7 +244,12 @@ TEST_F(LabelTest, TextPictureIsRebuiltOnlyAfterAChange) {
   };
   const std::array<Case, 6> cases{{
       {"same text", [&] { label->setText("cached"); }, 1},
-      {"moved and faded", [&] { label->setPosition(300, 500); label->setOpacity(100); }, 1},
+      {"moved and faded",
+       [&] {
+         label->setPosition(300, 500);
+         label->setOpacity(100);
+       },
+       1},
       {"new text", [&] { label->setText("changed"); }, 2},
       {"new colour", [&] { label->setTextColor(Color4B::black()); }, 3},
       {"same colour", [&] { label->setTextColor(Color4B::black()); }, 3},

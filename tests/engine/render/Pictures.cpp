@@ -32,8 +32,7 @@ SurfacePtr readPng(const std::string& path) {
 
 Color4B pixelOf(SDL_Surface* surface, int x, int y) {
   if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
-  const auto* p =
-      static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+  const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 

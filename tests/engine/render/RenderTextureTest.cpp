@@ -1,9 +1,8 @@
 // Render-to-texture of node trees outside any scene, its snapshot rule, and
 // saving to a PNG with the callback in a later frame.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
@@ -26,7 +25,7 @@ constexpr Color4B kBlue{0, 0, 255};
 constexpr Color4B kClear{0, 0, 0, 0};
 
 class RenderTextureTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(harness.booted());
     ASSERT_TRUE(writePng(harness.assets().file("back.png"), 100, 80, kBlue));
@@ -37,8 +36,8 @@ protected:
   // Expected colour at picture pixel (x, y down) of a surface.
   static void expectPixel(SDL_Surface* surface, int x, int y, Color4B want) {
     const Color4B got = pixelOf(surface, x, y);
-    EXPECT_TRUE(near(got, want)) << "at (" << x << ", " << y << "): " << describe(got)
-                                 << ", want " << describe(want);
+    EXPECT_TRUE(near(got, want)) << "at (" << x << ", " << y << "): " << describe(got) << ", want "
+                                 << describe(want);
   }
 
   Harness harness;

@@ -23,7 +23,7 @@ constexpr Color4B kBlue{0, 0, 255};
 constexpr Color4B kBlack{0, 0, 0};
 
 class RendererTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(harness.booted()); }
 
   Renderer& renderer() { return harness.view()->renderer(); }

@@ -1,9 +1,8 @@
 // Screen capture: the first frame drawn after the request, the whole
 // framebuffer with its letterbox bars, and forced failure.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -38,7 +37,7 @@ struct Shot {
 };
 
 class ScreenCaptureTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override { ScreenCapture::setForcedFailure(false); }
 
   // A scene with a full-design blue ground and a red square in its middle.

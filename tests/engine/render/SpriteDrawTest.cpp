@@ -30,7 +30,7 @@ constexpr Color4B kWhite{255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0};
 
 class SpriteDraw : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(harness.booted());
     scene = Scene::create();
@@ -74,7 +74,12 @@ TEST_F(SpriteDraw, PlacementFollowsAnchorScaleAndFlip) {
       {"lower-left anchor, doubled", {100, 100}, {0, 0}, 2, false, {100, 100, 80, 40}},
       {"upper-right anchor, halved", {300, 300}, {1, 1}, 0.5f, false, {280, 290, 20, 10}},
       {"flipped", {200, 200}, {0.5f, 0.5f}, 1, true, {180, 190, 40, 20}},
-      {"flipped, scaled, left-middle anchor", {400, 500}, {0, 0.5f}, 1.5f, true, {400, 485, 60, 30}},
+      {"flipped, scaled, left-middle anchor",
+       {400, 500},
+       {0, 0.5f},
+       1.5f,
+       true,
+       {400, 485, 60, 30}},
   }};
   const std::string file = picture("halves.png", 40, 20, kRed, kBlue);
   for (const Case& c : cases) {
@@ -191,8 +196,8 @@ TEST_F(SpriteDraw, MissingPictureGivesEmptySpriteAndOneLogLine) {
 TEST_F(SpriteDraw, EmptySpriteTakesATextureWithItsSize) {
   Sprite* sprite = Sprite::create();
   EXPECT_EQ(sprite->contentSize(), Size(0, 0));
-  Texture* texture = Director::instance().textureCache().textureFor(
-      picture("green.png", 30, 50, kGreen));
+  Texture* texture =
+      Director::instance().textureCache().textureFor(picture("green.png", 30, 50, kGreen));
   ASSERT_NE(texture, nullptr);
   sprite->setTexture(texture);
   sprite->setTextureRect(Rect(0, 0, 30, 50));
@@ -226,6 +231,18 @@ TEST_F(SpriteDraw, PictureSwapResizesAndReadsBack) {
   harness.step();
   expectAt(265, 300, kBlack);
   expectAt(300, 300, kRed);
+
+  // A texture handed over directly names no file of its own.
+  Texture* other = Director::instance().textureCache().textureFor(wide);
+  sprite->setTexture(other);
+  EXPECT_EQ(sprite->pictureName(), "");
+  EXPECT_EQ(sprite->picturePath(), harness.assets().file(wide));
+  EXPECT_EQ(sprite->contentSize(), Size(80, 40));
+  // A missing frame empties the sprite but keeps the name that was asked for.
+  sprite->setPictureFile("gone.png");
+  EXPECT_EQ(sprite->contentSize(), Size(0, 0));
+  EXPECT_EQ(sprite->pictureName(), "gone.png");
+  EXPECT_EQ(sprite->picturePath(), "");
 }
 
 TEST_F(SpriteDraw, AbsolutePathIsUsedAsItIs) {

@@ -26,7 +26,7 @@ constexpr Color4B kRed{255, 0, 0};
 constexpr Color4B kBlue{0, 0, 255};
 
 class TextureCacheTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ASSERT_TRUE(harness.booted()); }
   TextureCache& cache() { return Director::instance().textureCache(); }
 
@@ -124,6 +124,8 @@ TEST_F(TextureCacheTest, WorkerThreadLoadsOffTheMainThread) {
     paths.push_back(harness.writable().file("w" + std::to_string(i)));
     ASSERT_TRUE(writePng(paths.back(), 8 + i, 8, kRed));
   }
+  paths.push_back(harness.writable().file("w-broken"));
+  ASSERT_TRUE(harness.writable().write("w-broken", "not a picture"));
   std::vector<int> widths;
   for (const std::string& p : paths) {
     cache().loadAsync(p, [&widths](Texture* t) { widths.push_back(t ? t->width() : -1); });
@@ -136,8 +138,11 @@ TEST_F(TextureCacheTest, WorkerThreadLoadsOffTheMainThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_EQ(widths.size(), paths.size());
-  EXPECT_EQ(widths, (std::vector<int>{8, 9, 10, 11}));
-  for (const std::string& p : paths) EXPECT_TRUE(cache().contains(p));
+  // One worker, first come first served; the broken file gives null and stays out of the cache.
+  EXPECT_EQ(widths, (std::vector<int>{8, 9, 10, 11, -1}));
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(cache().contains(paths[i]), i + 1 < paths.size()) << paths[i];
+  }
 }
 
 }  // namespace

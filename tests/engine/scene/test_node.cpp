@@ -199,7 +199,8 @@ TEST(NodeActions, ActionsOfANodeNotRunningWaitAndCountFromItsEntry) {
   Node* node = Node::create();
   node->retain();
   bool fired = false;
-  Action* action = node->runAction(Sequence::create(Delay::create(0.5f), Call::create([&] { fired = true; })));
+  Action* action =
+      node->runAction(Sequence::create(Delay::create(0.5f), Call::create([&] { fired = true; })));
   action->setTag(7);
   EXPECT_NE(node->actionByTag(7), nullptr);
   h.advance(1.0f);

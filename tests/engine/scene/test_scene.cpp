@@ -22,7 +22,7 @@ Color4B opaque(Color4B c) {
 
 // A screen's own layer type, as the game derives one.
 class ScreenLayer : public Layer {
-public:
+ public:
   static ScreenLayer* create() {
     auto* layer = new ScreenLayer();
     if (!layer->init()) {

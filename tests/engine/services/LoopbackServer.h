@@ -121,8 +121,8 @@ class LoopbackServer {
     } else if (path == "/stream") {
       sendAll(fd, "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + std::string(4096, 'y'));
     } else if (path == "/redirect") {
-      sendAll(fd, "HTTP/1.0 302 Found\r\nLocation: " + url("/ok") +
-                      "\r\nContent-Length: 0\r\n\r\n");
+      sendAll(fd,
+              "HTTP/1.0 302 Found\r\nLocation: " + url("/ok") + "\r\nContent-Length: 0\r\n\r\n");
     }
     // "/close" and anything unknown: no reply at all.
     ::close(fd);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "ServicesTempDir.h"
@@ -62,8 +62,7 @@ struct MusicStep {
 
 constexpr std::array<MusicStep, 12> kMusicSteps{{
     {"initially stopped", [](Audio&) {}, State::Stopped, false, ""},
-    {"pause while stopped is ignored", [](Audio& a) { a.pauseMusic(); }, State::Stopped, false,
-     ""},
+    {"pause while stopped is ignored", [](Audio& a) { a.pauseMusic(); }, State::Stopped, false, ""},
     {"resume while stopped is ignored", [](Audio& a) { a.resumeMusic(); }, State::Stopped, false,
      ""},
     {"play", [](Audio& a) { a.playMusic("sound/bgm/bgm_main.wav"); }, State::Playing, true,
@@ -73,16 +72,14 @@ constexpr std::array<MusicStep, 12> kMusicSteps{{
     {"pause", [](Audio& a) { a.pauseMusic(); }, State::Paused, false, "sound/bgm/bgm_main.wav"},
     {"pause twice", [](Audio& a) { a.pauseMusic(); }, State::Paused, false,
      "sound/bgm/bgm_main.wav"},
-    {"resume", [](Audio& a) { a.resumeMusic(); }, State::Playing, true,
-     "sound/bgm/bgm_main.wav"},
+    {"resume", [](Audio& a) { a.resumeMusic(); }, State::Playing, true, "sound/bgm/bgm_main.wav"},
     {"another track replaces it", [](Audio& a) { a.playMusic("sound/bgm/bgm_other.wav"); },
      State::Playing, true, "sound/bgm/bgm_other.wav"},
     {"a missing track still counts as playing",
      [](Audio& a) { a.playMusic("sound/bgm/missing.mp3"); }, State::Playing, true,
      "sound/bgm/missing.mp3"},
     {"stop", [](Audio& a) { a.stopMusic(); }, State::Stopped, false, ""},
-    {"resume after stop is ignored", [](Audio& a) { a.resumeMusic(); }, State::Stopped, false,
-     ""},
+    {"resume after stop is ignored", [](Audio& a) { a.resumeMusic(); }, State::Stopped, false, ""},
 }};
 
 void walkMusicSteps(Audio& audio) {
@@ -195,8 +192,8 @@ TEST_F(AudioTest, RecordsPreloadsAndEffectsInOrderEvenWhenFilesAreMissing) {
   using Names = std::vector<std::string>;
   EXPECT_EQ(audio.preloadedMusic(), (Names{"sound/bgm/bgm_main.wav", "sound/bgm/nothing.mp3"}));
   EXPECT_EQ(audio.preloadedEffects(), (Names{"sound/se/se_kettei.wav", "sound/se/nothing.mp3"}));
-  EXPECT_EQ(audio.effectsPlayed(), (Names{"sound/se/nothing.mp3", "sound/se/se_kettei.wav",
-                                          "sound/se/nothing.mp3"}));
+  EXPECT_EQ(audio.effectsPlayed(),
+            (Names{"sound/se/nothing.mp3", "sound/se/se_kettei.wav", "sound/se/nothing.mp3"}));
   audio.clearRecord();
   EXPECT_TRUE(audio.effectsPlayed().empty());
   EXPECT_TRUE(audio.preloadedMusic().empty());

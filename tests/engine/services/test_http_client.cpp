@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/HttpClient.h"
 
@@ -114,7 +115,7 @@ TEST_F(HttpClientTest, TheCallbackRunsInALaterFrameOnly) {
   ASSERT_TRUE(client.waitUntilIdle(10s));
   EXPECT_EQ(calls, 0) << "the worker only posts";
   EXPECT_EQ(engine::MainThreadQueue::instance().size(), 1u);
-  engine::MainThreadQueue::instance().runPending();
+  engine::Director::instance().step(1.0f / 60);  // the frame loop runs what was posted
   EXPECT_EQ(calls, 1);
 }
 
@@ -123,9 +124,8 @@ TEST_F(HttpClientTest, ConcurrentRequestsEachReachTheirOwnCallback) {
   const std::array<std::string, 4> paths{"/ok", "/missing", "/ok", "/broken"};
   std::array<std::optional<HttpResponse>, 4> got;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    client.send({server_.url(paths[i]), [&got, i](HttpClient&, const HttpResponse& r) {
-                   got[i] = r;
-                 }});
+    client.send(
+        {server_.url(paths[i]), [&got, i](HttpClient&, const HttpResponse& r) { got[i] = r; }});
   }
   deliverNextFrame(client);
   for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -155,8 +155,8 @@ TEST(HttpClientStandIn, RequestsWaitForAnAnswerDeliveredTheNextFrame) {
   client.setStandIn(true);
   std::vector<std::string> log;
   auto record = [&log](HttpClient&, const HttpResponse& r) {
-    log.push_back(r.url + (r.succeeded ? " ok " : " failed ") + std::to_string(r.statusCode) +
-                  " " + r.body);
+    log.push_back(r.url + (r.succeeded ? " ok " : " failed ") + std::to_string(r.statusCode) + " " +
+                  r.body);
   };
   const auto first = client.send({"http://ads.example/one.png", record});
   const auto second = client.send({"http://ads.example/two.png", record});
@@ -184,9 +184,8 @@ TEST(HttpClientStandIn, AFailureWithoutAStatusReportsAServerError) {
   HttpClient& client = HttpClient::instance();
   client.setStandIn(true);
   std::optional<HttpResponse> got;
-  const auto id = client.send({"http://ads.example/x", [&](HttpClient&, const HttpResponse& r) {
-                                 got = r;
-                               }});
+  const auto id =
+      client.send({"http://ads.example/x", [&](HttpClient&, const HttpResponse& r) { got = r; }});
   ASSERT_TRUE(client.answer(id, false, ""));
   engine::MainThreadQueue::instance().runPending();
   ASSERT_TRUE(got.has_value());

@@ -125,9 +125,9 @@ TEST_F(PurchasePluginTest, RecordsEveryCallInOrder) {
   plugin.init();
   plugin.enableUserSideVerification();
   plugin.purchase("coin1");
-  EXPECT_EQ(plugin.calls(), (std::vector<std::string>{"setListener", "init",
-                                                      "enableUserSideVerification",
-                                                      "purchase coin1"}));
+  EXPECT_EQ(plugin.calls(),
+            (std::vector<std::string>{"setListener", "init", "enableUserSideVerification",
+                                      "purchase coin1"}));
   EXPECT_TRUE(plugin.userSideVerification());
   EXPECT_EQ(plugin.listener(), &listener_);
   EXPECT_TRUE(plugin.waitUntilIdle(1s));
@@ -170,7 +170,10 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
       {[](InAppPurchaseListener& l) { l.onFailure(kCoin, "declined"); }, "failure coin1 declined"},
       {[](InAppPurchaseListener& l) { l.onCanceled(kCoin); }, "canceled coin1"},
       {[](InAppPurchaseListener& l) { l.onRestored(kCoin); }, "restored coin1"},
-      {[](InAppPurchaseListener& l) { l.onProductRequestSuccess({kCoin, kCoin}); }, "products 2"},
+      {[](InAppPurchaseListener& l) {
+         l.onProductRequestSuccess({kCoin, kCoin});
+       },
+       "products 2"},
       {[](InAppPurchaseListener& l) { l.onProductRequestFailure("offline"); },
        "products failed offline"},
       {[](InAppPurchaseListener& l) { l.onRestoreComplete(false, "none"); },
@@ -178,8 +181,8 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
   }};
   for (const auto& [fire, text] : kReports) {
     SCOPED_TRACE(text);
-    ASSERT_TRUE(plugin.report(fire));  // on the main thread
-    plugin.reportFromWorker(fire);     // from a worker thread
+    ASSERT_TRUE(plugin.report(fire));                                  // on the main thread
+    plugin.reportFromWorker(fire);                                     // from a worker thread
     std::thread own([&plugin, fire = fire] { plugin.report(fire); });  // from the test's thread
     own.join();
     ASSERT_TRUE(plugin.waitUntilIdle(10s));

@@ -1,9 +1,8 @@
 // The URL opener: it records every URL, starts the opener program with the URL as one
 // argument (no shell in between), and refuses anything that is not a web address.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <chrono>

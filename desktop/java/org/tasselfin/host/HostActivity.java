@@ -21,7 +21,8 @@ import java.util.TreeMap;
  * through JNI, as static methods. Pictures are copied into the data folder's "Pictures",
  * shares are recorded, the store page opens through the engine's URL opener, and local
  * notifications are kept in the data folder and shown (notify-send, else stderr) when one
- * falls due while the game runs. Every call is printed on standard output as one line.
+ * falls due while the game runs. Every call is printed on standard output as one line (line
+ * breaks in texts become spaces).
  *
  * Settings come as system properties from the process that created the VM:
  * tasselfin.dataDir (the writable folder), tasselfin.storeUrl, tasselfin.density.
@@ -61,7 +62,7 @@ public final class HostActivity {
   }
 
   public static void tweet(String text, String path) {
-    print("host: tweet " + path + " " + text);
+    print("host: tweet " + path + " " + oneLine(text));
     append("shares.txt", path + "\t" + oneLine(text));
   }
 
@@ -71,7 +72,7 @@ public final class HostActivity {
   }
 
   public static void setLocalNotification(String text, int delay, int id) {
-    print("host: setLocalNotification " + id + " " + delay + " " + text);
+    print("host: setLocalNotification " + id + " " + delay + " " + oneLine(text));
     long due = System.currentTimeMillis() / 1000L + delay;
     synchronized (LOCK) {
       load();
@@ -127,6 +128,8 @@ public final class HostActivity {
         try {
           int id = Integer.parseInt(parts[0]);
           Scheduled s = new Scheduled(Long.parseLong(parts[1]), parts[2]);
+          // One that fell due while the game was not running is over.
+          if (s.due * 1000L < System.currentTimeMillis()) continue;
           SCHEDULE.put(id, s);
           arm(id, s);
         } catch (NumberFormatException e) {
@@ -155,8 +158,7 @@ public final class HostActivity {
   }
 
   private static void arm(final int id, final Scheduled s) {
-    long delayMillis = s.due * 1000L - System.currentTimeMillis();
-    if (delayMillis < 0) return;  // fell due while the game was not running
+    long delayMillis = Math.max(0L, s.due * 1000L - System.currentTimeMillis());
     if (timer == null) timer = new Timer("host-notifications", true);
     TimerTask task = new TimerTask() {
       @Override

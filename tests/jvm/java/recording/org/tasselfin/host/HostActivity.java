@@ -9,6 +9,7 @@ import java.util.List;
  */
 public final class HostActivity {
   private static final List<String> CALLS = new ArrayList<>();
+  private static volatile int saveImageDelayMillis = 0;
 
   private HostActivity() {}
 
@@ -16,7 +17,27 @@ public final class HostActivity {
 
   public static void saveImage(String path) {
     add("saveImage " + path);
-    nativeSetBool("SaveImageFlag", true);
+    final int delay = saveImageDelayMillis;
+    if (delay == 0) {
+      nativeSetBool("SaveImageFlag", true);
+    } else if (delay > 0) {
+      // As a gallery would: the flag comes later, from a thread of the host's own.
+      Thread later = new Thread(() -> {
+        try {
+          Thread.sleep(delay);
+        } catch (InterruptedException e) {
+          return;
+        }
+        nativeSetBool("SaveImageFlag", true);
+      }, "host-gallery");
+      later.setDaemon(true);
+      later.start();
+    }
+  }
+
+  /** 0: the flag is set at once (default); above 0: after that many ms; below 0: never. */
+  public static void setSaveImageDelay(int millis) {
+    saveImageDelayMillis = millis;
   }
 
   public static void tweet(String text, String path) {

@@ -1,0 +1,24 @@
+#pragma once
+// The library's own fixed values that reach outside it: the host activity's
+// class, the share link, the house-ad server and the purchase products' store
+// identifiers. One place, so that the host, the asset pack and the library
+// agree. Plain constants; no owner.
+
+#include <cstddef>
+#include <string_view>
+
+// The JNI class path of the host activity whose static methods NativeBridge calls.
+inline constexpr const char* kHostActivityClassPath = "org/tasselfin/host/HostActivity";
+
+// The link put into every shared text, between its greeting and its hashtag.
+inline constexpr const char* kShareShortLink = "https://tasselfin.example/s/yard";
+
+// The house-ad server: icons and pages are fetched over plain HTTP from this host.
+inline constexpr const char* kHouseAdHost = "ads.tasselfin.example";
+
+// Every store identifier of a coin pack is this prefix followed by the pack's key; the purchase
+// plugin's product list in the asset pack (plugin/purchase.cfg) uses the same prefix.
+inline constexpr const char* kStoreIdentifierPrefix = "tasselfin.coin_";
+inline constexpr std::size_t kStoreIdentifierPrefixLength = 15;
+static_assert(std::string_view(kStoreIdentifierPrefix).size() == kStoreIdentifierPrefixLength,
+              "a pack's key starts at the sixteenth character of its store identifier");

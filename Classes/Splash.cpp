@@ -1,0 +1,68 @@
+#include "Splash.h"
+
+#include <new>
+
+#include "Common.h"
+#include "GameTypes.h"
+#include "Main.h"
+#include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+
+namespace {
+
+constexpr float kRouteDelay = 1.0f;
+constexpr float kFadeSeconds = 0.5f;
+
+// Picks the first screen and fades to it. The tutorial and the login bonus are not built yet, so
+// the yard stands in for both.
+void route() {
+  Common::getInstance();
+  engine::Scene* next = Main::createScene();
+  if (next == nullptr) return;
+  engine::Director::instance().replaceScene(
+      engine::TransitionFade::create(kFadeSeconds, next, engine::Color4B::black()));
+}
+
+}  // namespace
+
+Splash* Splash::create() {
+  Splash* layer = new (std::nothrow) Splash();
+  if (layer == nullptr) return nullptr;
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+engine::Scene* Splash::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  Splash* layer = create();
+  if (scene == nullptr || layer == nullptr) return nullptr;
+  scene->addChild(layer);
+  return scene;
+}
+
+Splash::~Splash() = default;
+
+bool Splash::init() {
+  if (!engine::Layer::init()) return false;
+  setBG();
+  runAction(
+      engine::Sequence::create(engine::Delay::create(kRouteDelay), engine::Call::create(route)));
+  return true;
+}
+
+void Splash::setBG() {
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::Sprite* picture = engine::Sprite::create("bg_splash.png");
+  picture->setAnchorPoint(0.5f, 0.5f);
+  picture->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  addChild(picture, kZBackground);
+}

@@ -1,0 +1,458 @@
+#include "desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <typeinfo>
+#include <utility>
+
+#include "desktop/EmbeddedJvm.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/SdlHandle.h"
+#include "engine/render/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/services/Audio.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/PurchasePlugin.h"
+
+#ifndef TASSELFIN_DEFAULT_ASSETS
+#define TASSELFIN_DEFAULT_ASSETS ""
+#endif
+#ifndef TASSELFIN_HOST_JAR
+#define TASSELFIN_HOST_JAR ""
+#endif
+
+namespace desktop {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60;
+constexpr const char* kWindowTitle = "tasselfin";
+
+std::string defaultDataDir() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return std::string(data) + "/tasselfin";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/tasselfin";
+  return "/tmp/tasselfin";
+}
+
+std::string absolute(const std::string& path) {
+  std::error_code ignored;
+  const auto full = std::filesystem::absolute(path, ignored);
+  return full.empty() ? path : full.lexically_normal().string();
+}
+
+// The host jar beside the executable (an installed or copied host), else the one of the build.
+std::string hostJar() {
+  std::error_code ignored;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  if (!self.empty()) {
+    const auto beside = self.parent_path() / "tasselfin-host.jar";
+    if (std::filesystem::exists(beside, ignored)) return beside.string();
+  }
+  return TASSELFIN_HOST_JAR;
+}
+
+std::string className(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  const auto colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void printLine(const std::string& line) {
+  // Java prints the host's lines on the same descriptor; each line goes out whole and at once.
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options, LoadHook loadHook)
+    : options_(std::move(options)), loadHook_(loadHook) {}
+
+DesktopHost::~DesktopHost() {
+  stop();
+}
+
+bool DesktopHost::loadScript(Script* script) {
+  if (options_.script.empty()) return true;
+  std::string text;
+  std::string name = options_.script;
+  if (options_.script == "-") {
+    name = "stdin";
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream in(options_.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "tasselfin: cannot read the script %s\n", options_.script.c_str());
+      return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string error;
+  if (!Script::parse(text, name, script, &error)) {
+    std::fprintf(stderr, "tasselfin: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int DesktopHost::run() {
+  Script script;
+  if (!loadScript(&script)) return 2;
+  if (!start()) {
+    stop();
+    return 1;
+  }
+  for (const Script::Command& command : script.commands()) {
+    if (quit_) break;
+    if (!execute(command)) quit_ = true;
+  }
+  if (options_.headless) {
+    if (options_.script.empty()) std::fprintf(stderr, "tasselfin: headless without a script\n");
+    quit_ = true;
+  }
+  while (!quit_) frame();
+  // Closing ends the process as a phone would: it pauses first.
+  if (!background_) enterBackground();
+  stop();
+  return 0;
+}
+
+bool DesktopHost::start() {
+  const std::string dataDir =
+      absolute(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  engine::FileUtils& files = engine::FileUtils::instance();
+  if (!files.createDirectory(dataDir)) {
+    std::fprintf(stderr, "tasselfin: cannot create the data folder %s\n", dataDir.c_str());
+    return false;
+  }
+  files.setWritablePath(dataDir);
+  files.setAssetRoot(
+      absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
+
+  // The clock is in place before the load hook, so launch-time rules see the chosen moment.
+  if (options_.headless) {
+    engine::WallClock::setFake(std::time(nullptr));
+    engine::Audio::instance().setOutputEnabled(false);
+    // Frames run faster than real time here; a store delay would land at a random frame.
+    engine::PurchasePlugin::instance().setAutoComplete(true, std::chrono::milliseconds(0));
+  }
+  if (options_.clock != HostOptions::Clock::Real) {
+    setClock(options_.clock == HostOptions::Clock::Set, options_.clockValue);
+  }
+
+  float density = 1.0f;
+  if (!options_.headless) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr,
+                   "tasselfin: no display (%s); run headless instead: tasselfin --headless "
+                   "--script FILE\n",
+                   SDL_GetError());
+      return false;
+    }
+    videoStarted_ = true;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) density = dpi / 160.0f;
+  }
+
+  std::string error;
+  std::ostringstream densityText;
+  densityText << density;
+  jvm_ = EmbeddedJvm::create(
+      hostJar(), {"-Dtasselfin.dataDir=" + dataDir, "-Dtasselfin.density=" + densityText.str()},
+      kHostActivityClass, &error);
+  if (!jvm_) {
+    // Degrade: the library runs on, its host calls are skipped.
+    std::fprintf(stderr, "tasselfin: no Java VM (%s); host calls are skipped\n", error.c_str());
+  }
+
+  loadHook_(jvm_ ? jvm_->env() : nullptr);
+  app_ = engine::Application::instance();
+  if (!app_) {
+    std::fprintf(stderr, "tasselfin: the load hook made no application\n");
+    return false;
+  }
+  app_->initContextAttributes();
+
+  engine::View* view =
+      options_.headless
+          ? engine::View::createHeadless(640, 1136)
+          : engine::View::createWindow(kWindowTitle, options_.windowWidth, options_.windowHeight);
+  if (!view) {
+    std::fprintf(stderr, "tasselfin: cannot make the drawing surface\n");
+    return false;
+  }
+  engine::Director::instance().setView(view);
+  if (!app_->onLaunch()) {
+    std::fprintf(stderr, "tasselfin: the launch failed\n");
+    return false;
+  }
+  lastTicks_ = SDL_GetPerformanceCounter();
+  // The first frame puts the launch scene on display before any command looks at it.
+  frame();
+  return true;
+}
+
+void DesktopHost::stop() {
+  if (!app_ && !jvm_ && !videoStarted_) return;
+  engine::HttpClient::instance().shutdown();
+  engine::PurchasePlugin::instance().shutdown();
+  engine::Director::instance().reset();
+  engine::Director::instance().setView(nullptr);
+  engine::Audio::instance().end();
+  jvm_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+  app_ = nullptr;
+}
+
+void DesktopHost::frame() {
+  engine::Director& director = engine::Director::instance();
+  float dt = kHeadlessFrame;
+  if (!options_.headless) {
+    pumpEvents();
+    const double interval = director.animationInterval();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / frequency;
+    if (elapsed < interval) {
+      SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000));
+      elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / frequency;
+    }
+    lastTicks_ = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
+    dt = static_cast<float>(std::min(elapsed, 0.25));
+  } else {
+    // Headless, the wall clock runs with the frames.
+    clockCarry_ += dt;
+    while (clockCarry_ >= 1.0) {
+      engine::WallClock::advance(1);
+      clockCarry_ -= 1.0;
+    }
+  }
+  director.step(dt);
+}
+
+void DesktopHost::runFor(double seconds) {
+  if (options_.headless) {
+    const long frames = std::lround(seconds / kHeadlessFrame);
+    for (long i = 0; i < frames && !quit_; ++i) frame();
+    return;
+  }
+  double run = 0;
+  while (run < seconds && !quit_) {
+    const unsigned long long before = SDL_GetPerformanceCounter();
+    frame();
+    run += static_cast<double>(SDL_GetPerformanceCounter() - before) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+}
+
+bool DesktopHost::execute(const Script::Command& c) {
+  switch (c.kind) {
+    case Script::Kind::Wait:
+      runFor(c.numbers[0]);
+      return true;
+    case Script::Kind::Tap:
+      tap(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+      return true;
+    case Script::Kind::Drag:
+      drag(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),
+           static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3]), c.numbers[4]);
+      return true;
+    case Script::Kind::Clock:
+      setClock(c.setClock, c.clockValue);
+      return true;
+    case Script::Kind::Background:
+      enterBackground();
+      return true;
+    case Script::Kind::Foreground:
+      enterForeground();
+      return true;
+    case Script::Kind::Shot:
+      if (!writeShot(c.file)) std::fprintf(stderr, "tasselfin: cannot write %s\n", c.file.c_str());
+      return true;
+    case Script::Kind::Scene:
+      printScene();
+      return true;
+    case Script::Kind::Quit:
+      return false;
+  }
+  return true;
+}
+
+void DesktopHost::tap(float x, float y) {
+  engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
+  touches.queue(engine::TouchPhase::Began, 0, {x, y});
+  frame();
+  touches.queue(engine::TouchPhase::Ended, 0, {x, y});
+  frame();
+}
+
+void DesktopHost::drag(float x1, float y1, float x2, float y2, double seconds) {
+  engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
+  const long steps = std::max(1L, std::lround(seconds / kHeadlessFrame));
+  touches.queue(engine::TouchPhase::Began, 0, {x1, y1});
+  frame();
+  for (long i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    touches.queue(engine::TouchPhase::Moved, 0, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+    frame();
+  }
+  touches.queue(engine::TouchPhase::Ended, 0, {x2, y2});
+  frame();
+}
+
+void DesktopHost::setClock(bool set, long long value) {
+  const auto seconds = static_cast<std::time_t>(value);
+  if (options_.headless) {
+    if (set) {
+      engine::WallClock::setFake(seconds);
+    } else {
+      engine::WallClock::advance(seconds);
+    }
+    return;
+  }
+  // In a window the clock keeps running in real time, shifted.
+  engine::WallClock::advance(set ? seconds - engine::WallClock::now() : seconds);
+}
+
+void DesktopHost::pumpEvents() {
+  engine::Director& director = engine::Director::instance();
+  engine::View* view = director.view();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          enterBackground();
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                   event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          enterForeground();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION: {
+        if (!view || !view->window()) break;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        const bool up = event.type == SDL_MOUSEBUTTONUP;
+        if ((down || up) && event.button.button != SDL_BUTTON_LEFT) break;
+        if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
+        if (up && !mouseDown_) break;
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(view->window(), &windowW, &windowH);
+        const engine::Size frameSize = view->frameSize();
+        const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+        const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+        // Window points to framebuffer pixels (they differ on high-density screens).
+        const engine::Vec2 pixel{
+            windowW > 0 ? static_cast<float>(x) * frameSize.width / static_cast<float>(windowW) : 0,
+            windowH > 0 ? static_cast<float>(y) * frameSize.height / static_cast<float>(windowH)
+                        : 0};
+        const engine::TouchPhase phase =
+            down ? engine::TouchPhase::Began
+                 : (up ? engine::TouchPhase::Ended : engine::TouchPhase::Moved);
+        mouseDown_ = down || (mouseDown_ && !up);
+        director.touchDispatcher().queueFramebufferPixels(phase, 0, pixel);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopHost::enterBackground() {
+  if (background_ || !app_) return;
+  background_ = true;
+  app_->onEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+  if (!background_ || !app_) return;
+  background_ = false;
+  app_->onEnterForeground();
+}
+
+bool DesktopHost::writeShot(const std::string& file) {
+  engine::Director& director = engine::Director::instance();
+  engine::View* view = director.view();
+  if (!view) return false;
+  engine::SurfacePtr frame;
+  if (view->isHeadless()) {
+    frame = view->readFramebuffer();
+  } else {
+    // A window's back buffer is undefined after presenting: keep the next frame instead.
+    view->keepNextFrame();
+    director.step(0);
+    frame = view->takeKeptFrame();
+  }
+  if (!frame) return false;
+  const engine::Size design = director.designSize();
+  const engine::Affine toPixels = director.designToFramebuffer();
+  const engine::Vec2 topLeft = toPixels.apply({0, design.height});
+  const engine::Vec2 bottomRight = toPixels.apply({design.width, 0});
+  SDL_Rect source{static_cast<int>(std::lround(topLeft.x)),
+                  static_cast<int>(std::lround(topLeft.y)),
+                  static_cast<int>(std::lround(bottomRight.x - topLeft.x)),
+                  static_cast<int>(std::lround(bottomRight.y - topLeft.y))};
+  const int width = static_cast<int>(design.width);
+  const int height = static_cast<int>(design.height);
+  if (source.x == 0 && source.y == 0 && source.w == width && source.h == height &&
+      frame->w == width && frame->h == height) {
+    return IMG_SavePNG(frame.get(), file.c_str()) == 0;
+  }
+  engine::SurfacePtr scaled(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!scaled) return false;
+  SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+  if (SDL_BlitScaled(frame.get(), &source, scaled.get(), nullptr) != 0) return false;
+  return IMG_SavePNG(scaled.get(), file.c_str()) == 0;
+}
+
+void DesktopHost::printScene() const {
+  engine::Scene* scene = engine::Director::instance().runningScene();
+  if (!scene) {
+    printLine("scene: none");
+    return;
+  }
+  if (dynamic_cast<engine::TransitionFade*>(scene)) {
+    printLine("scene: transition");
+    return;
+  }
+  const auto& children = scene->children();
+  if (children.size() < 2) {
+    printLine("scene: none");
+    return;
+  }
+  const engine::Node& content = *children[1];
+  printLine("scene: " + className(typeid(content)));
+}
+
+}  // namespace desktop

@@ -1,0 +1,142 @@
+#pragma once
+// A headless engine with the game's data behind it, for the tests of the
+// application, the splash, the time travel and the yard: the harness's asset
+// root gets the database asset, small masters and small pictures before any
+// game code runs, the time zone is chosen per test, and raw SQLite access
+// arranges and reads rows of the working copy. Owned by one test.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/DataFixture.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+#include "support/Images.h"
+
+namespace gametest {
+
+// Width of the test's background picture: wider than one area, narrower than two.
+constexpr int kBackgroundWidth = 900;
+
+// Texts of master "push", rows 0 to 5.
+inline const std::vector<std::string>& pushTexts() {
+  static const std::vector<std::string> texts = {"Your cats miss you", "Two days without you",
+                                                 "Three days away",    "The food is gone",
+                                                 "A stray is coming",  "A cat is on its way"};
+  return texts;
+}
+
+// Writes everything the game reads at launch and in the first screens under root (the asset
+// folder); false when a file could not be written.
+inline bool writeGameAssets(const std::string& root) {
+  const auto write = [&root](const std::string& relative, const std::string& bytes) {
+    const std::string path = root + relative;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!engine::FileUtils::instance().createDirectory(folder)) return false;
+    return engine::FileUtils::instance().writeAtomically(path, bytes);
+  };
+  if (!write("db/.keep", "")) return false;
+  {
+    gamedata::RawDb db = gamedata::openRaw(root + "db/tasselfin.db");
+    if (!db) return false;
+    if (sqlite3_exec(db.get(), gamedata::schemaText().c_str(), nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+      return false;
+    }
+  }
+  std::string push = "id,text\n";
+  for (std::size_t i = 0; i < pushTexts().size(); ++i) {
+    push += std::to_string(i + 1) + "," + pushTexts()[i] + "\n";
+  }
+  using engine::testing::writeSolidPng;
+  return write("csv/push.csv", push) &&
+         write("csv/area.csv",
+               "id,name,description,price_normal,price_golden\n"
+               "1,Garden,g,0,0\n2,Porch,p,100,0\n3,Roof,r,0,10\n") &&
+         writeSolidPng(root + "ui/bg_splash.png", 64, 64, {10, 120, 200, 255}) &&
+         writeSolidPng(root + "ui/background.png", kBackgroundWidth, 1136, {30, 160, 40, 255}) &&
+         writeSolidPng(root + "ui/white.png", 640, 1136, engine::Color4B::white()) &&
+         writeSolidPng(root + "ui/bg_ad.png", 640, 100, {200, 50, 50, 255});
+}
+
+struct HarnessSetUp {
+  // The application the harness drives (onLaunch included); null for none.
+  engine::Application* application = nullptr;
+  // Runs after the assets are written, as the host's load hook does.
+  std::function<void()> loadHook;
+  long long clockStart = gamedata::utc(2026, 5, 10, 3, 0);  // 12:00 in JST-9
+};
+
+class GameHarnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gamedata::useTimeZone("JST-9"); }
+
+  // Boots the headless engine over fresh game assets.
+  void boot(HarnessSetUp setUp = {}) {
+    engine::testing::HarnessOptions options;
+    options.application = setUp.application;
+    options.clockStart = setUp.clockStart;
+    auto hook = setUp.loadHook;
+    options.loadHook = [hook, this] {
+      assetsWritten_ = writeGameAssets(engine::FileUtils::instance().assetRoot());
+      if (hook) hook();
+    };
+    harness = std::make_unique<engine::testing::Harness>(options);
+    ASSERT_TRUE(assetsWritten_);
+    ASSERT_TRUE(harness->booted());
+    // Without a launch, the search path it would set.
+    if (setUp.application == nullptr) engine::FileUtils::instance().setSearchPaths({"ui"});
+  }
+
+  std::string copyPath() const { return harness->writable().file("tasselfin.db"); }
+
+  // Runs statements on the working copy (made first when missing).
+  void exec(const std::string& sql) const {
+    DataControlSQL::getInstance();
+    gamedata::RawDb db = gamedata::openRaw(copyPath());
+    ASSERT_TRUE(db);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+
+  // Every row of a query on the working copy, each value as a 64-bit integer.
+  std::vector<std::vector<long long>> query(const std::string& sql) const {
+    std::vector<std::vector<long long>> rows;
+    gamedata::RawDb db = gamedata::openRaw(copyPath());
+    sqlite3_stmt* statement = nullptr;
+    if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "cannot run " << sql;
+      sqlite3_finalize(statement);
+      return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::vector<long long> row;
+      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        row.push_back(sqlite3_column_int64(statement, i));
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+  // The layer of the running scene (child 1), or null.
+  engine::Node* content() const { return harness->sceneChild(1); }
+
+  std::unique_ptr<engine::testing::Harness> harness;
+
+ private:
+  bool assetsWritten_ = false;
+};
+
+}  // namespace gametest

@@ -1,0 +1,216 @@
+// The local notifications as the host sees them: the library entry takes the
+// host's real Java VM, and the recording host activity lists every call the
+// game makes, in order. The launch cancels ids 1, 2, 3, then 5, then 4, then
+// one cat id per arrival still to come; each move to the background hands over
+// the reminders, the invader, the food and the cat arrivals of that moment.
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <array>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Constants.h"
+#include "app/GameHarness.h"
+#include "desktop/EmbeddedJvm.h"
+#include "engine/core/Application.h"
+#include "engine/services/Jni.h"
+#include "engine/services/JniLocalRef.h"
+#include "jni/LibraryEntry.h"
+
+namespace {
+
+using gametest::GameHarnessTest;
+using gametest::HarnessSetUp;
+using gametest::pushTexts;
+
+const long long kNoon = gamedata::utc(2026, 5, 10, 3, 0);  // 12:00 in JST-9
+
+std::string at(long long offset) {
+  return std::to_string(kNoon + offset);
+}
+
+// A toy with a visit of a cat arriving `offset` seconds from noon.
+std::string toyRow(int id, int animeId, long long offset) {
+  return "(" + std::to_string(id) + ", 1, " + std::to_string(id) + ", 1, " +
+         std::to_string(animeId) + ", " + at(offset) + ", " + at(offset + 600) + ")";
+}
+
+const char* kToyColumns =
+    "INSERT INTO toy (id, number, spot_id, chara_id, anime_id, appearance_time, "
+    "disappearance_time) VALUES ";
+
+class AppNotificationsTest : public GameHarnessTest {
+ protected:
+  void SetUp() override {
+    GameHarnessTest::SetUp();
+    std::string error;
+    jvm_ = desktop::EmbeddedJvm::create(TASSELFIN_RECORDING_HOST_JAR, {}, kHostActivityClassPath,
+                                        &error);
+    ASSERT_TRUE(jvm_) << error;
+  }
+
+  void TearDown() override {
+    harness.reset();
+    jvm_.reset();
+  }
+
+  // Launches through the desktop entry; arrange runs on the asset database before the copy.
+  void launch(const std::string& arrangeSql = "") {
+    libraryInit(jvm_->env());
+    ASSERT_NE(engine::Application::instance(), nullptr);
+    HarnessSetUp setUp;
+    setUp.application = engine::Application::instance();
+    setUp.clockStart = kNoon;
+    setUp.loadHook = [arrangeSql] {
+      if (arrangeSql.empty()) return;
+      gamedata::RawDb db =
+          gamedata::openRaw(engine::FileUtils::instance().assetRoot() + "db/tasselfin.db");
+      char* error = nullptr;
+      const int status = sqlite3_exec(db.get(), arrangeSql.c_str(), nullptr, nullptr, &error);
+      EXPECT_EQ(status, SQLITE_OK) << (error != nullptr ? error : "");
+      sqlite3_free(error);
+    };
+    boot(setUp);
+  }
+
+  // The host's record, one call a line, with the calling thread's name dropped.
+  std::vector<std::string> recorded() const {
+    JNIEnv* env = engine::Jni::currentEnv();
+    std::vector<std::string> calls;
+    engine::JniLocalRef<jclass> host(env, env->FindClass(kHostActivityClassPath));
+    if (!host) return {"<no host class>"};
+    jmethodID method = env->GetStaticMethodID(host.get(), "recorded", "()Ljava/lang/String;");
+    if (method == nullptr) return {"<no record>"};
+    engine::JniLocalRef<jstring> text(
+        env, static_cast<jstring>(env->CallStaticObjectMethod(host.get(), method)));
+    std::istringstream lines(engine::Jni::toUtf8(env, text.get()));
+    for (std::string line; std::getline(lines, line);) {
+      calls.push_back(line.substr(0, line.rfind(" @")));
+    }
+    return calls;
+  }
+
+  std::unique_ptr<desktop::EmbeddedJvm> jvm_;
+};
+
+std::vector<std::string> cancels(std::initializer_list<int> ids) {
+  std::vector<std::string> calls;
+  for (int id : ids) calls.push_back("cancelLocalNotification " + std::to_string(id));
+  return calls;
+}
+
+TEST_F(AppNotificationsTest, FirstLaunchCancelsTheFixedIdsOnly) {
+  launch();
+  EXPECT_EQ(recorded(), cancels({1, 2, 3, 5, 4}));
+}
+
+TEST_F(AppNotificationsTest, LaunchCancelsOneCatIdPerArrivalBeforeTheAwayInvaderLeaves) {
+  // The away invader leaves at 19:00; arrivals at 13:00 and 14:00 come before it, one at 11:59
+  // is past and one at 20:00 comes after it, and a toy without a visit counts for nothing.
+  launch(std::string("INSERT INTO invasion (type, appearance_time, disappearance_time, number, "
+                     "kill_count, volume) VALUES (2, ") +
+         at(6 * 3600) + ", " + at(7 * 3600) + ", 0, 0, 0);" + kToyColumns + toyRow(1, 1, 3600) +
+         ", " + toyRow(2, 2, -60) + ", " + toyRow(3, 3, 8 * 3600) + ", " + toyRow(4, 4, 7200) +
+         ", (5, 1, 5, 0, 0, 0, 0);");
+  EXPECT_EQ(recorded(), cancels({1, 2, 3, 5, 4, 6, 7}));
+}
+
+TEST_F(AppNotificationsTest, LoadHookHandsTheVmToTheEngine) {
+  engine::Jni::releaseJavaVM();
+  ASSERT_EQ(engine::Jni::javaVM(), nullptr);
+  EXPECT_EQ(JNI_OnLoad(jvm_->vm(), nullptr), JNI_VERSION_1_6);
+  EXPECT_EQ(engine::Jni::javaVM(), jvm_->vm());
+  ASSERT_NE(engine::Application::instance(), nullptr);
+  engine::Application::instance()->initContextAttributes();
+  EXPECT_EQ(engine::Application::contextAttributes().depth, 24);
+}
+
+TEST_F(AppNotificationsTest, DesktopEntryTakesTheVmFromTheHostsEnvironment) {
+  engine::Jni::releaseJavaVM();
+  launch();
+  EXPECT_EQ(engine::Jni::javaVM(), jvm_->vm());
+  EXPECT_EQ(recorded(), cancels({1, 2, 3, 5, 4})) << "the host is reached through that VM";
+}
+
+struct BackgroundCase {
+  const char* name;
+  long long foodSeconds;  // 0: no food out
+  bool storedInvader;     // an away invader from an earlier move, 18:00 to 18:20
+  std::vector<std::string> scheduled;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string scheduled(int id, long long delay, std::size_t textRow) {
+  return "setLocalNotification " + std::to_string(id) + " " + std::to_string(delay) + " " +
+         pushTexts()[textRow];
+}
+
+const std::vector<std::string>& reminders() {
+  static const std::vector<std::string> calls = {scheduled(1, 86400, 0), scheduled(2, 2 * 86400, 1),
+                                                 scheduled(3, 3 * 86400, 2)};
+  return calls;
+}
+
+std::vector<std::string> remindersThen(std::vector<std::string> more) {
+  std::vector<std::string> calls = reminders();
+  calls.insert(calls.end(), more.begin(), more.end());
+  return calls;
+}
+
+class BackgroundNotificationsTest : public AppNotificationsTest,
+                                    public ::testing::WithParamInterface<BackgroundCase> {};
+
+// Cats arrive at 13:00, 19:00, 18:10 and one arrived at 11:58; the away invader, when the food
+// lasts, comes at 18:00 and leaves at 18:20. A food that runs out at 15:00 schedules no new
+// invader, but one stored by an earlier move still counts.
+TEST_P(BackgroundNotificationsTest, HandsOverWhatTheDatabaseHoldsAtThatMoment) {
+  const BackgroundCase& c = GetParam();
+  launch();
+  const std::size_t atLaunch = recorded().size();
+  if (c.foodSeconds > 0) {
+    exec("INSERT INTO food_spot (food_id, expiration_time) VALUES (1, " + at(c.foodSeconds) + ");");
+  }
+  if (c.storedInvader) {
+    exec(
+        "INSERT INTO invasion (type, appearance_time, disappearance_time, number, kill_count, "
+        "volume) VALUES (2, " +
+        at(6 * 3600) + ", " + at(6 * 3600 + 1200) + ", 0, 0, 0);");
+  }
+  exec(std::string(kToyColumns) + toyRow(1, 1, 3600) + ", " + toyRow(2, 2, 7 * 3600) + ", " +
+       toyRow(3, 3, 22200) + ", " + toyRow(4, 4, -120) + ";");
+
+  harness->enterBackground();
+  std::vector<std::string> calls = recorded();
+  calls.erase(calls.begin(), calls.begin() + static_cast<long>(atLaunch));
+  EXPECT_EQ(calls, c.scheduled);
+
+  // Coming back cancels nothing.
+  const std::size_t atBackground = recorded().size();
+  harness->enterForeground();
+  harness->step();
+  EXPECT_EQ(recorded().size(), atBackground);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundNotificationsTest,
+    ::testing::Values(
+        BackgroundCase{"NoFood", 0, false, reminders()},
+        BackgroundCase{"FoodForTenHours", 10 * 3600, false,
+                       remindersThen({scheduled(5, 6 * 3600, 4), scheduled(4, 6 * 3600 + 1200, 3),
+                                      scheduled(6, 3600, 5), scheduled(7, 22200, 5)})},
+        BackgroundCase{"FoodForSixHours", 6 * 3600, false,
+                       remindersThen({scheduled(4, 6 * 3600, 3)})},
+        BackgroundCase{"FoodEndsBeforeAStoredInvaderLeaves", 3 * 3600, true,
+                       remindersThen({scheduled(5, 6 * 3600, 4), scheduled(4, 3 * 3600, 3),
+                                      scheduled(6, 3600, 5), scheduled(7, 22200, 5)})}),
+    [](const ::testing::TestParamInfo<BackgroundCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The desktop host's command line and script reader: what a valid line turns into, and the
+// values around the edges of what is accepted.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "desktop/HostOptions.h"
+#include "desktop/Script.h"
+
+namespace {
+
+using desktop::HostOptions;
+using desktop::Script;
+
+TEST(HostOptions, ReadsEveryOption) {
+  const std::vector<const char*> argv{"tasselfin", "--data-dir",  "/tmp/d",   "--assets",
+                                      "pack",      "--headless",  "--window", "360x640",
+                                      "--clock",   "=1700000000", "--script", "-"};
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(HostOptions::parse(static_cast<int>(argv.size()), argv.data(), &options, &error))
+      << error;
+  EXPECT_EQ(options.dataDir, "/tmp/d");
+  EXPECT_EQ(options.assets, "pack");
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.windowWidth, 360);
+  EXPECT_EQ(options.windowHeight, 640);
+  EXPECT_EQ(options.clock, HostOptions::Clock::Set);
+  EXPECT_EQ(options.clockValue, 1700000000);
+  EXPECT_EQ(options.script, "-");
+}
+
+TEST(HostOptions, ClockForms) {
+  struct Case {
+    const char* text;
+    bool ok;
+    HostOptions::Clock clock;
+    long long value;
+  };
+  constexpr std::array<Case, 8> kCases{{
+      {"=1700000000", true, HostOptions::Clock::Set, 1700000000},
+      {"+3600", true, HostOptions::Clock::Shift, 3600},
+      {"-60", true, HostOptions::Clock::Shift, -60},
+      {"+0", true, HostOptions::Clock::Shift, 0},
+      {"3600", false, HostOptions::Clock::Real, 0},
+      {"=", false, HostOptions::Clock::Real, 0},
+      {"+1h", false, HostOptions::Clock::Real, 0},
+      {"=-5", false, HostOptions::Clock::Real, 0},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    HostOptions::Clock clock = HostOptions::Clock::Real;
+    std::time_t value = 0;
+    EXPECT_EQ(HostOptions::parseClock(c.text, &clock, &value), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(clock, c.clock);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(HostOptions, WindowSizesOutOfRangeAreRefused) {
+  const std::array<const char*, 5> kBad{"0x640", "360x", "x640", "360x640x2", "99999x640"};
+  for (const char* size : kBad) {
+    SCOPED_TRACE(size);
+    const std::vector<const char*> argv{"tasselfin", "--window", size};
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(HostOptions::parse(3, argv.data(), &options, &error));
+    EXPECT_NE(error.find(size), std::string::npos) << error;
+  }
+}
+
+TEST(Script, ValidLinesBecomeCommands) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(
+      Script::parse("# a session\n"
+                    "\n"
+                    "  wait 1.5   # trailing comment\n"
+                    "tap 320 568\n"
+                    "drag 10 20 30 40\n"
+                    "drag 10 20 30 40 0.5\n"
+                    "clock +60\n"
+                    "clock =1700000000\n"
+                    "background\r\n"
+                    "foreground\n"
+                    "shot out/a.png\n"
+                    "scene\n"
+                    "quit\n",
+                    "s.txt", &script, &error))
+      << error;
+  const auto& c = script.commands();
+  ASSERT_EQ(c.size(), 11u);
+  EXPECT_EQ(c[0].kind, Script::Kind::Wait);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_EQ(c[0].numbers, std::vector<double>{1.5});
+  EXPECT_EQ(c[1].numbers, (std::vector<double>{320, 568}));
+  EXPECT_EQ(c[2].numbers, (std::vector<double>{10, 20, 30, 40, 0.1})) << "a default time";
+  EXPECT_EQ(c[3].numbers, (std::vector<double>{10, 20, 30, 40, 0.5}));
+  EXPECT_FALSE(c[4].setClock);
+  EXPECT_EQ(c[4].clockValue, 60);
+  EXPECT_TRUE(c[5].setClock);
+  EXPECT_EQ(c[5].clockValue, 1700000000);
+  EXPECT_EQ(c[6].kind, Script::Kind::Background) << "a CR line end is white space";
+  EXPECT_EQ(c[7].kind, Script::Kind::Foreground);
+  EXPECT_EQ(c[8].file, "out/a.png");
+  EXPECT_EQ(c[9].kind, Script::Kind::Scene);
+  EXPECT_EQ(c[10].kind, Script::Kind::Quit);
+}
+
+TEST(Script, TheErrorNamesTheFirstBadLine) {
+  Script script;
+  std::string error;
+  EXPECT_FALSE(Script::parse("tap 1 2\nwait nan\ntap\n", "play.txt", &script, &error));
+  EXPECT_EQ(error, "play.txt:2: \"nan\" is not a number: wait nan");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# The desktop host run as a real process: headless scripted sessions whose shots
+# are read back as PNGs. The host embeds a Java VM and inherits the test's
+# environment, so it runs with the JVM tests' sanitizer settings.
+
+tasselfin_test(test_desktop_host
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktop_host.cpp ${CMAKE_CURRENT_LIST_DIR}/test_host_script.cpp
+  LIBS tasselfin_desktop engine
+  ENV ${TASSELFIN_JVM_TEST_ENV})
+add_dependencies(test_desktop_host tasselfin)
+target_compile_definitions(test_desktop_host PRIVATE
+  TASSELFIN_HOST_EXECUTABLE="$<TARGET_FILE:tasselfin>")
