@@ -1,12 +1,12 @@
-// The desktop host's entry: reads the options and runs one session with the
-// library's load hook. The demo's hook stands where the game's entry will go.
+// The desktop host's entry: reads the options and runs one session of the game
+// library, loaded through its entry as the platform would.
 
 #include <cstdio>
 #include <string>
 
-#include "desktop/DemoApplication.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOptions.h"
+#include "jni/LibraryEntry.h"
 
 int main(int argc, char** argv) {
   desktop::HostOptions options;
@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
     std::fputs(desktop::HostOptions::usage(), stdout);
     return 0;
   }
-  desktop::DesktopHost host(options, &desktop::demoLibraryInit);
+  desktop::DesktopHost host(options, &libraryInit);
   return host.run();
 }

@@ -1,8 +1,10 @@
-// The desktop host run as a real process, headless and scripted: taps, shots read back as
-// PNGs, the scene line, the life cycle, and malformed scripts stopping with status 2.
+// The desktop host run as a real process with the game library, headless and scripted:
+// the launch into the yard, drags, shots read back as PNGs against the pack's pictures,
+// the scene line, the life cycle, and malformed scripts stopping with status 2.
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,110 +91,168 @@ struct Pixel {
   int r, g, b;
 };
 
-// The pixel under a design point (y up) of a 640 x 1136 shot, or {-1, -1, -1}.
-Pixel pixelAt(const std::string& png, int x, int y) {
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(IMG_Load(png.c_str()),
-                                                              SDL_FreeSurface);
-  if (!loaded) return {-1, -1, -1};
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba(
-      SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-  if (!rgba || rgba->w != 640 || rgba->h != 1136) return {-1, -1, -1};
-  const auto* row = static_cast<const Uint8*>(rgba->pixels) + (1135 - y) * rgba->pitch;
-  const Uint8* p = row + x * 4;
+using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+SurfacePtr loadRgba(const std::string& png) {
+  SurfacePtr loaded(IMG_Load(png.c_str()), SDL_FreeSurface);
+  if (!loaded) return {nullptr, SDL_FreeSurface};
+  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+}
+
+// The pixel at column x, row `row` from the top, or {-1, -1, -1}.
+Pixel pixelOf(const SurfacePtr& image, int x, int row) {
+  if (!image || x < 0 || row < 0 || x >= image->w || row >= image->h) return {-1, -1, -1};
+  const auto* p = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
   return {p[0], p[1], p[2]};
 }
 
-void expectPixel(const Pixel& got, const Pixel& want) {
-  EXPECT_EQ(got.r, want.r);
-  EXPECT_EQ(got.g, want.g);
-  EXPECT_EQ(got.b, want.b);
+// The pixel under a design point (y up) of a 640 x 1136 shot.
+Pixel shotPixel(const std::string& png, int x, int y) {
+  const SurfacePtr shot = loadRgba(png);
+  if (!shot || shot->w != 640 || shot->h != 1136) return {-1, -1, -1};
+  return pixelOf(shot, x, 1135 - y);
 }
 
-constexpr Pixel kFirstColor{168, 208, 141};
-constexpr Pixel kSecondColor{250, 214, 165};
+// A pixel of one of the pack's pictures, at column x and row `row` from its top.
+Pixel packPixel(const std::string& picture, int x, int row) {
+  return pixelOf(loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
+}
 
-TEST_F(DesktopHostTest, AScriptedRunTapsTakesShotsAndExits) {
+// Within 2 per channel: the software renderer may sample a texel off the exact one.
+void expectNear(const Pixel& got, const Pixel& want) {
+  EXPECT_NEAR(got.r, want.r, 2);
+  EXPECT_NEAR(got.g, want.g, 2);
+  EXPECT_NEAR(got.b, want.b, 2);
+}
+
+// What the host prints at a first launch: the launch cancels the reminders,
+// the away invader's and the food's notifications, in that order.
+const std::string kLaunchCancels =
+    "host: cancelLocalNotification 1\n"
+    "host: cancelLocalNotification 2\n"
+    "host: cancelLocalNotification 3\n"
+    "host: cancelLocalNotification 5\n"
+    "host: cancelLocalNotification 4\n";
+
+// The host lines of one move to the background with nothing in the yard: the
+// three daily reminders (their texts come from the pack).
+bool isReminderBlock(const std::string& out, std::size_t at) {
+  const char* kPrefixes[] = {"host: setLocalNotification 1 86400 ",
+                             "host: setLocalNotification 2 172800 ",
+                             "host: setLocalNotification 3 259200 "};
+  for (const char* prefix : kPrefixes) {
+    if (out.compare(at, std::strlen(prefix), prefix) != 0) return false;
+    at = out.find('\n', at);
+    if (at == std::string::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
   const HostRun run = script(
-      "# a tap on the demo screen\n"
+      "# the launch, the splash's second, its fade through black, the yard\n"
       "scene\n"
-      "shot " +
-      dir_ +
-      "before.png\n"
-      "tap 320 100\n"
-      "wait 0.1\n"
-      "shot " +
-      dir_ +
-      "after.png\n"
+      "shot " + dir_ + "splash.png\n"
+      "wait 1.2\n"
+      "scene\n"
+      "wait 0.5\n"
+      "scene\n"
+      "shot " + dir_ + "yard.png\n"
       "quit\n"
-      "shot " +
-      dir_ + "never.png\n");
+      "shot " + dir_ + "never.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  // The host's lines (printed by the Java host activity) and the host's own, in order: the
-  // launch cancels the reminder, quitting goes through the background, which sets it.
-  EXPECT_EQ(run.out,
-            "host: cancelLocalNotification 1\n"
-            "scene: DemoLayer\n"
-            "host: setLocalNotification 1 86400 The cats are waiting\n");
+  const std::string scenes = "scene: Splash\nscene: transition\nscene: Main\n";
+  ASSERT_EQ(run.out.compare(0, kLaunchCancels.size() + scenes.size(), kLaunchCancels + scenes), 0)
+      << run.out;
+  EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size() + scenes.size()))
+      << "quitting goes through the background, which schedules the reminders:\n" << run.out;
+  EXPECT_EQ(count(run.out, "\n"), 5u + 3u + 3u) << run.out;
+  EXPECT_NE(run.err.find("libraryInit"), std::string::npos) << "the load line: " << run.err;
+
   {
-    SCOPED_TRACE("before the tap");
-    expectPixel(pixelAt(dir_ + "before.png", 20, 20), kFirstColor);
+    SCOPED_TRACE("the splash picture fills the screen");
+    expectNear(shotPixel(dir_ + "splash.png", 320, 568), packPixel("bg_splash.png", 320, 567));
+    expectNear(shotPixel(dir_ + "splash.png", 40, 1000), packPixel("bg_splash.png", 40, 135));
   }
   {
-    SCOPED_TRACE("after the tap the background changed");
-    expectPixel(pixelAt(dir_ + "after.png", 20, 20), kSecondColor);
-    expectPixel(pixelAt(dir_ + "after.png", 620, 1116), kSecondColor);
+    SCOPED_TRACE("the yard shows the left edge of its background");
+    expectNear(shotPixel(dir_ + "yard.png", 20, 300), packPixel("background.png", 20, 835));
+    expectNear(shotPixel(dir_ + "yard.png", 600, 1000), packPixel("background.png", 600, 135));
   }
-  const Pixel spot = pixelAt(dir_ + "after.png", 320, 100);
-  EXPECT_GT(spot.r, kSecondColor.r) << "a fading white square where the tap landed";
-  EXPECT_GT(spot.b, kSecondColor.b);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "never.png")) << "quit ends the run";
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ + "data")) << "the data folder is created";
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "data/tasselfin.db")) << "the database is copied";
 }
 
-TEST_F(DesktopHostTest, ADragEndsWhereItWasAimed) {
+TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
+  // A first run makes the database copy; the test then owns two yard areas in it.
+  ASSERT_EQ(script("quit\n").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
+  const int inserted = sqlite3_exec(
+      db, "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
+      nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(inserted, SQLITE_OK);
+
   const HostRun run = script(
-      "drag 100 100 500 900 0.25\n"
-      "shot " +
-      dir_ + "drag.png\n");
+      "wait 1.6\n"
+      "drag 600 300 100 300 0.5\n"
+      "wait 0.1\n"
+      "shot " + dir_ + "scrolled.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  expectPixel(pixelAt(dir_ + "drag.png", 20, 20), kSecondColor);
-  const Pixel end = pixelAt(dir_ + "drag.png", 500, 900);
-  const Pixel start = pixelAt(dir_ + "drag.png", 100, 100);
-  EXPECT_GT(end.b, kSecondColor.b) << "the fading square marks where the touch ended";
-  expectPixel(start, kSecondColor);
+  const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
+  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  ASSERT_TRUE(shot && background);
+  // The yard moved with the finger: find the offset at which a row of the shot
+  // matches the background.
+  int offset = -1;
+  for (int candidate = 0; candidate <= 640 && offset < 0; ++candidate) {
+    bool match = true;
+    for (int x = 0; x < 640 && match; x += 16) {
+      const Pixel a = pixelOf(shot, x, 200), b = pixelOf(background, x + candidate, 200);
+      match = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    }
+    if (match) offset = candidate;
+  }
+  EXPECT_GE(offset, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
+  EXPECT_LE(offset, 500);
 }
 
-TEST_F(DesktopHostTest, TouchesWhileInTheBackgroundReachNothing) {
+TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
   const HostRun run = script(
+      "wait 1.6\n"
       "background\n"
-      "tap 320 100\n"
       "foreground\n"
       "wait 0.1\n"
-      "shot " +
-      dir_ +
-      "shot.png\n"
-      "tap 320 600\n"
-      "shot " +
-      dir_ + "again.png\n");
+      "scene\n"
+      "wait 1.5\n"
+      "scene\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "host: cancelLocalNotification 1\n"
-            "host: setLocalNotification 1 86400 The cats are waiting\n"
-            "host: setLocalNotification 1 86400 The cats are waiting\n")
-      << "one background call per move to the background, the end included";
-  expectPixel(pixelAt(dir_ + "shot.png", 20, 20), kFirstColor);
-  SCOPED_TRACE("back in the foreground a tap acts again");
-  expectPixel(pixelAt(dir_ + "again.png", 20, 20), kSecondColor);
+  ASSERT_EQ(run.out.compare(0, kLaunchCancels.size(), kLaunchCancels), 0) << run.out;
+  std::size_t at = kLaunchCancels.size();
+  EXPECT_TRUE(isReminderBlock(run.out, at)) << run.out;
+  at = run.out.find("scene: ", at);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string routed = "scene: Splash\nscene: Main\n";
+  EXPECT_EQ(run.out.compare(at, routed.size(), routed), 0)
+      << "coming back to the yard rebuilds it through the splash:\n" << run.out;
+  EXPECT_EQ(count(run.out, "cancelLocalNotification"), 5u) << "only the launch cancels";
+  EXPECT_EQ(count(run.out, "setLocalNotification"), 6u) << "each move to the background sets";
 }
 
 TEST_F(DesktopHostTest, ReadsTheScriptFromStandardInput) {
   const HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", "-"},
                            "wait 0.5\nscene\nclock +3600\nclock =1700000000\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "host: cancelLocalNotification 1\n"
-            "scene: DemoLayer\n"
-            "host: setLocalNotification 1 86400 The cats are waiting\n");
+  EXPECT_EQ(run.out.compare(0, kLaunchCancels.size() + 14, kLaunchCancels + "scene: Splash\n"), 0)
+      << run.out;
 }
 
 TEST_F(DesktopHostTest, AMalformedLineStopsTheRunNamingTheLine) {

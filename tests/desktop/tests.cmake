@@ -9,3 +9,6 @@ tasselfin_test(test_desktop_host
 add_dependencies(test_desktop_host tasselfin)
 target_compile_definitions(test_desktop_host PRIVATE
   TASSELFIN_HOST_EXECUTABLE="$<TARGET_FILE:tasselfin>")
+target_compile_definitions(test_desktop_host PRIVATE TASSELFIN_PACK_DIR="${CMAKE_BINARY_DIR}/assets")
+target_link_libraries(test_desktop_host PRIVATE SQLite::SQLite3)
+add_dependencies(test_desktop_host asset_pack)
