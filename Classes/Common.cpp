@@ -35,7 +35,10 @@ const std::string& field(const CsvTable& table, int row, std::size_t column) {
   return column < fields.size() ? fields[column] : empty;
 }
 
+// The local calendar in the zone the platform reports now: the device's zone may change while
+// the game runs, and localtime_r alone keeps the zone it read first.
 std::tm localTime(std::time_t t) {
+  tzset();
   std::tm parts{};
   localtime_r(&t, &parts);
   return parts;

@@ -1,12 +1,12 @@
 #include "Main.h"
 
-#include <new>
 #include <string>
 
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "GameTypes.h"
+#include "ScreenFactory.h"
 #include "Sound.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -14,22 +14,11 @@
 #include "engine/ui/ScrollView.h"
 
 Main* Main::create() {
-  Main* layer = new (std::nothrow) Main();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return ScreenFactory<Main>::create();
 }
 
 engine::Scene* Main::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  Main* layer = create();
-  if (scene == nullptr || layer == nullptr) return nullptr;
-  scene->addChild(layer);
-  return scene;
+  return ScreenFactory<Main>::createScene();
 }
 
 Main::~Main() = default;

@@ -15,6 +15,8 @@
 namespace engine {
 class Scene;
 }
+template <class Screen>
+class ScreenFactory;
 
 class Main : public engine::Layer {
  public:
@@ -53,5 +55,6 @@ class Main : public engine::Layer {
   Main() = default;
 
  private:
+  friend class ScreenFactory<Main>;
   static constexpr std::size_t kPresentCharasBuckets = 10;
 };

@@ -1,10 +1,9 @@
 #include "Splash.h"
 
-#include <new>
-
 #include "Common.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "ScreenFactory.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -31,22 +30,11 @@ void route() {
 }  // namespace
 
 Splash* Splash::create() {
-  Splash* layer = new (std::nothrow) Splash();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return ScreenFactory<Splash>::create();
 }
 
 engine::Scene* Splash::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  Splash* layer = create();
-  if (scene == nullptr || layer == nullptr) return nullptr;
-  scene->addChild(layer);
-  return scene;
+  return ScreenFactory<Splash>::createScene();
 }
 
 Splash::~Splash() = default;

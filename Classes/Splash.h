@@ -9,6 +9,8 @@
 namespace engine {
 class Scene;
 }
+template <class Screen>
+class ScreenFactory;
 
 class Splash : public engine::Layer {
  public:
@@ -25,4 +27,7 @@ class Splash : public engine::Layer {
 
  protected:
   Splash() = default;
+
+ private:
+  friend class ScreenFactory<Splash>;
 };

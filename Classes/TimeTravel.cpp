@@ -1,10 +1,9 @@
 #include "TimeTravel.h"
 
-#include <new>
-
 #include "Common.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "ScreenFactory.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -31,22 +30,11 @@ void returnToYard() {
 }  // namespace
 
 TimeTravel* TimeTravel::create() {
-  TimeTravel* layer = new (std::nothrow) TimeTravel();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return ScreenFactory<TimeTravel>::create();
 }
 
 engine::Scene* TimeTravel::createScene() {
-  engine::Scene* scene = engine::Scene::create();
-  TimeTravel* layer = create();
-  if (scene == nullptr || layer == nullptr) return nullptr;
-  scene->addChild(layer);
-  return scene;
+  return ScreenFactory<TimeTravel>::createScene();
 }
 
 TimeTravel::~TimeTravel() = default;

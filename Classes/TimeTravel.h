@@ -9,6 +9,8 @@
 namespace engine {
 class Scene;
 }
+template <class Screen>
+class ScreenFactory;
 
 class TimeTravel : public engine::Layer {
  public:
@@ -27,4 +29,7 @@ class TimeTravel : public engine::Layer {
 
  protected:
   TimeTravel() = default;
+
+ private:
+  friend class ScreenFactory<TimeTravel>;
 };

@@ -178,8 +178,10 @@ void Director::startAnimation() {
   if (state_->animating) return;
   state_->animating = true;
   state_->firstFrame = true;
-  // Touches that arrived while stopped belong to a moment the game never saw.
+  // Touches that arrived while stopped belong to a moment the game never saw; the ones held
+  // when the loop stopped end as cancelled in the first frame.
   state_->touches.discardQueued();
+  state_->touches.queueCancelForClaimedTouches();
 }
 
 bool Director::isAnimating() const {
@@ -190,6 +192,7 @@ void Director::step(float dt) {
   State& s = *state_;
   if (!s.animating || s.inStep) return;
   s.inStep = true;
+  s.scheduler.beginFrame();
   if (s.firstFrame) {
     dt = 0;
     s.firstFrame = false;

@@ -15,6 +15,7 @@ struct Scheduler::Timer {
   double elapsed = 0;
   bool paused = false;
   bool removed = false;
+  std::uint64_t startFrame = 0;
 };
 
 Scheduler::Scheduler() = default;
@@ -41,6 +42,7 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback fn, floa
   timer->fn = std::move(fn);
   timer->interval = std::max(interval, 0.0f);
   timer->paused = paused;
+  if (!paused) timer->startFrame = startingFrame();
   timers_.push_back(std::move(timer));
 }
 
@@ -80,8 +82,19 @@ void Scheduler::pauseTarget(Node* target) {
 
 void Scheduler::resumeTarget(Node* target) {
   for (auto& timer : timers_) {
-    if (timer->target == target) timer->paused = false;
+    if (timer->target != target || !timer->paused) continue;
+    timer->paused = false;
+    timer->startFrame = startingFrame();
   }
+}
+
+void Scheduler::beginFrame() {
+  ++frame_;
+  frameOpen_ = true;
+}
+
+std::uint64_t Scheduler::startingFrame() const {
+  return frameOpen_ ? frame_ : 0;
 }
 
 void Scheduler::compact() {
@@ -101,6 +114,7 @@ void Scheduler::update(float dt, const std::function<void()>& afterEach) {
     if (timer->removed || timer->paused) continue;
     float argument = dt;
     if (timer->interval > 0) {
+      if (timer->startFrame != 0 && timer->startFrame == frame_) continue;
       timer->elapsed += dt;
       if (timer->elapsed < timer->interval) continue;
       argument = static_cast<float>(timer->elapsed);
@@ -113,6 +127,7 @@ void Scheduler::update(float dt, const std::function<void()>& afterEach) {
   }
   if (outer) {
     updating_ = false;
+    frameOpen_ = false;
     compact();
   }
 }

@@ -6,6 +6,7 @@
 // for the length of its own callback.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ class Scheduler {
   // Paused timers keep their accumulated time and do not count.
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
+  // Opens a frame (the director calls it first thing in each step). A timer that starts counting
+  // from here to the end of this frame's update, scheduled or its node entering, skips this
+  // frame's dt: that time passed before it started.
+  void beginFrame();
   // Advances every unpaused timer by dt and calls the due ones, at most once each; afterEach
   // runs after every callback (the director applies scene changes there). Timers registered
   // during the update start counting in the next one.
@@ -50,8 +55,13 @@ class Scheduler {
   Timer* find(const Node* target, const std::string& key) const;
   void compact();
 
+  // The serial of the frame a timer started counting in, or 0 when it started between frames.
+  std::uint64_t startingFrame() const;
+
   std::vector<std::unique_ptr<Timer>> timers_;
   bool updating_ = false;
+  std::uint64_t frame_ = 0;
+  bool frameOpen_ = false;
 };
 
 }  // namespace engine

@@ -48,6 +48,12 @@ void TouchDispatcher::discardQueued() {
   queue_.clear();
 }
 
+void TouchDispatcher::queueCancelForClaimedTouches() {
+  for (const auto& [id, active] : active_) {
+    queue_.push_back({TouchPhase::Cancelled, id, active.touch.location});
+  }
+}
+
 std::vector<TouchListener*> TouchDispatcher::offerOrder(Node* root) const {
   std::vector<TouchListener*> order;
   if (root == nullptr) return order;

@@ -40,6 +40,9 @@ class TouchDispatcher {
   std::size_t queuedCount() const;
   // Forgets the queued events without delivering them.
   void discardQueued();
+  // Queues a CANCELLED, at its last location, for every touch still claimed: after the loop was
+  // stopped mid-touch its end was never delivered, and a claimant must not wait for it forever.
+  void queueCancelForClaimedTouches();
 
   // Delivers the queued events in arrival order. root() is asked before each event for the
   // tree to offer it to (null drops the event); afterEach runs after every callback.

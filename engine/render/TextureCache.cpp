@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -67,6 +68,8 @@ struct Job {
 struct TextureCache::Impl {
   std::shared_ptr<Entries> entries = std::make_shared<Entries>();
   bool synchronous = false;
+  // Names already logged as unusable: a frame animation asks for its pictures every cycle.
+  std::set<std::string> reported;
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -119,14 +122,16 @@ Texture* TextureCache::textureFor(const std::string& name) {
   if (name.empty()) return nullptr;
   const std::string path = FileUtils::instance().fullPathFor(name);
   if (path.empty()) {
-    log("TextureCache: no file for \"%s\"", name.c_str());
+    if (impl_->reported.insert(name).second) log("TextureCache: no file for \"%s\"", name.c_str());
     return nullptr;
   }
   auto found = impl_->entries->find(path);
   if (found != impl_->entries->end()) return found->second.get();
   SurfacePtr surface = Texture::decodeFile(path);
   if (!surface) {
-    log("TextureCache: \"%s\" is not a readable picture", path.c_str());
+    if (impl_->reported.insert(path).second) {
+      log("TextureCache: \"%s\" is not a readable picture", path.c_str());
+    }
     return nullptr;
   }
   RefPtr<Texture> texture = makeTexture(std::move(surface), path);
@@ -166,6 +171,7 @@ bool TextureCache::contains(const std::string& fullPath) const {
 
 void TextureCache::clear() {
   impl_->entries->clear();
+  impl_->reported.clear();
 }
 
 }  // namespace engine

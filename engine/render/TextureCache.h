@@ -19,7 +19,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Resolves name through the file utilities and loads it once; null (and a log line) on failure.
+  // Resolves name through the file utilities and loads it once; null on failure, with a log line
+  // the first time a name fails (the file is still looked for on every call).
   Texture* textureFor(const std::string& name);
   // Forgets the path: the next load reads the file again; holders keep the old texture.
   void removeTexture(const std::string& fullPath);

@@ -256,8 +256,13 @@ void Label::wrapParagraph(TTF_Font* handle, const std::string& paragraph) {
       if (!fits(start, k)) break;
       lastFit = k;
     }
-    // A leading run of spaces alone is no line: treat it as part of the word that follows.
-    if (lastFit > start && trimRight(slice(start, lastFit)).empty()) lastFit = start;
+    // Leading spaces that leave no room for the next word are a break like any other: they
+    // make no line of their own, and the word starts the line.
+    if (lastFit > start && trimRight(slice(start, lastFit)).empty()) {
+      start = lastFit;
+      firstLine = false;
+      continue;
+    }
     if (lastFit == start) {
       // A word wider than the line: cut it where it stops fitting, one character at least.
       lastFit = start + 1;

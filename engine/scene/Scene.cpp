@@ -19,10 +19,11 @@ Scene* Scene::create() {
 bool Scene::init() {
   if (!Node::init()) return false;
   setContentSize(Director::instance().visibleSize());
-  camera_ = Node::create();
-  if (camera_ == nullptr) return false;
+  Node* camera = Node::create();
+  if (camera == nullptr) return false;
+  camera_ = camera;
   // First arrival at z 0: sorting can never move the camera from index 0.
-  addChild(camera_, 0);
+  addChild(camera, 0);
   return true;
 }
 

@@ -16,14 +16,15 @@ class Scene : public Node {
   // Sizes the scene to the visible area and adds the camera at z 0.
   bool init() override;
   bool ignoresAnchor() const override { return true; }
-  // The default camera: child 0, owned by the scene.
-  Node* camera() const { return camera_; }
+  // The default camera, owned by the scene: child 0 unless the game removed it.
+  Node* camera() const { return camera_.get(); }
 
  protected:
   Scene();
 
  private:
-  Node* camera_ = nullptr;
+  // Also held here, so that the accessor never dangles after a removal of every child.
+  RefPtr<Node> camera_;
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setPictureFile(const std::string& file) {
-  // The cache logs the missing file once; the sprite just stays empty.
+  // The cache logs a missing file the first time; the sprite just stays empty.
   Texture* texture = Director::instance().textureCache().textureFor(file);
   setTexture(texture);
   pictureName_ = file;

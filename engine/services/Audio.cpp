@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -186,9 +187,12 @@ int Audio::playEffect(const std::string& path, bool loop, float /*pitch*/, float
   if (channel < 0) return -1;
   channelGain_[channel] = clamp01(gain);
   applyEffectVolume(channel);
+  // The centre plays both sides at the effect volume; panning only quietens the far side (255 on
+  // both sides also drops the mixer's panning stage for the channel).
   const float p = std::min(1.0f, std::max(-1.0f, pan));
-  const auto right = static_cast<Uint8>(127 + p * 127);
-  Mix_SetPanning(channel, static_cast<Uint8>(254 - right), right);
+  const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
+  const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
+  Mix_SetPanning(channel, left, right);
   if (effectsPaused_) Mix_Pause(channel);
   return channel;
 }

@@ -57,7 +57,8 @@ class Audio {
   float effectsVolume() const { return effectsVolume_; }
 
   // Plays path once (or looping) at the effect volume times gain; returns an id, -1 on failure.
-  // Pitch is accepted for compatibility and not applied; pan runs from -1 (left) to 1 (right).
+  // Pitch is accepted for compatibility and not applied; pan runs from -1 (left only) through 0
+  // (both sides at the effect volume) to 1 (right only).
   int playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0,
                  float gain = 1);
   // Pauses every effect that plays; effects started while paused wait for resumeAllEffects.

@@ -73,18 +73,17 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
   workers_.emplace_back();
   Worker* worker = &workers_.back();
   ++running_;
-  worker->thread = std::thread(&HttpClient::run, this, std::move(request), settings_, worker);
+  worker->thread =
+      std::thread(&HttpClient::run, this, std::move(request), settings_, worker, generation_);
   return id;
 }
 
-void HttpClient::run(HttpRequest request, Settings settings, Worker* worker) {
+void HttpClient::run(HttpRequest request, Settings settings, Worker* worker,
+                     std::uint64_t generation) {
   HttpResponse response = perform(request.url, settings, &stopping_);
-  if (!stopping_ && request.callback) {
-    auto callback = std::move(request.callback);
-    postToMain([this, callback = std::move(callback), response = std::move(response)] {
-      callback(*this, response);
-    });
-  }
+  // Even an aborted answer goes to the main thread: the callback is released there, with
+  // whatever it holds, and the shutdown that aborted it drops it unseen.
+  if (request.callback) deliver(std::move(request.callback), std::move(response), generation);
   std::lock_guard<std::mutex> lock(mutex_);
   worker->done = true;
   --running_;
@@ -140,6 +139,17 @@ HttpResponse HttpClient::perform(const std::string& url, const Settings& setting
   return response;
 }
 
+void HttpClient::deliver(std::function<void(HttpClient&, const HttpResponse&)> callback,
+                         HttpResponse response, std::uint64_t generation) {
+  postToMain([this, generation, callback = std::move(callback), response = std::move(response)] {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (generation != generation_) return;
+    }
+    callback(*this, response);
+  });
+}
+
 void HttpClient::reapFinished() {
   for (auto it = workers_.begin(); it != workers_.end();) {
     if (!it->done) {
@@ -184,6 +194,7 @@ void HttpClient::shutdown() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    ++generation_;
     waiting_.clear();
     workers.swap(workers_);
   }
@@ -212,8 +223,10 @@ std::vector<HttpClient::Pending> HttpClient::pendingRequests() const {
 
 bool HttpClient::answer(RequestId id, bool succeeded, const std::string& body, long statusCode) {
   HttpRequest request;
+  std::uint64_t generation = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    generation = generation_;
     auto it = waiting_.begin();
     while (it != waiting_.end() && it->pending.id != id) ++it;
     if (it == waiting_.end()) return false;
@@ -226,11 +239,7 @@ bool HttpClient::answer(RequestId id, bool succeeded, const std::string& body, l
   response.statusCode = statusCode >= 0 ? statusCode : (succeeded ? 200 : 500);
   response.body = body;
   if (!succeeded) response.error = "answered as a failure";
-  if (request.callback) {
-    postToMain([this, callback = std::move(request.callback), response = std::move(response)] {
-      callback(*this, response);
-    });
-  }
+  if (request.callback) deliver(std::move(request.callback), std::move(response), generation);
   return true;
 }
 

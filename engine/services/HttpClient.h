@@ -70,7 +70,8 @@ class HttpClient {
   // true when none is left running.
   bool waitUntilIdle(std::chrono::milliseconds timeout);
   std::size_t inFlight() const;
-  // Aborts running transfers, waits for their threads, and drops their responses.
+  // Aborts running transfers, waits for their threads, and drops every response not yet
+  // delivered, also those already waiting for the next frame.
   void shutdown();
 
   // --- stand-in mode --------------------------------------------------------
@@ -98,8 +99,11 @@ class HttpClient {
     Pending pending;
     HttpRequest request;
   };
-  void run(HttpRequest request, Settings settings, Worker* worker);
+  void run(HttpRequest request, Settings settings, Worker* worker, std::uint64_t generation);
   void reapFinished();
+  // Hands the response to the main thread; it is dropped there if a shutdown came in between.
+  void deliver(std::function<void(HttpClient&, const HttpResponse&)> callback,
+               HttpResponse response, std::uint64_t generation);
   static HttpResponse perform(const std::string& url, const Settings& settings,
                               const std::atomic<bool>* stopping);
 
@@ -112,6 +116,8 @@ class HttpClient {
   bool standIn_ = false;
   RequestId nextId_ = 1;
   std::vector<Waiting> waiting_;
+  // Counts shutdowns; an answer made before the latest one is never delivered.
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -70,6 +70,12 @@ inline void useTimeZone(const char* tz) {
   tzset();
 }
 
+// Changes TZ alone, as the zone of a device changes under a running game (a player who travels):
+// nothing tells the C library, which must read the zone again when it is asked for local time.
+inline void changeTimeZoneUnderway(const char* tz) {
+  setenv("TZ", tz, 1);
+}
+
 // Seconds since the epoch of a UTC calendar time.
 inline std::time_t utc(int year, int month, int day, int hour, int minute, int second = 0) {
   std::tm parts{};

@@ -109,6 +109,15 @@ TEST_F(CommonInvasionTest, AwayArrivalSkipsTheNight) {
   }
 }
 
+TEST_F(CommonInvasionTest, TheNightIsTheOneOfTheZoneThePlatformReportsNow) {
+  // 12:00 in Tokyo is 22:00 of the day before in New York, where six hours on fall in the night.
+  ASSERT_EQ(Common::awayArrivalTime(now), now + 21600);
+  gamedata::changeTimeZoneUnderway("EST5");
+  EXPECT_EQ(Common::awayArrivalTime(now), now + 50400) << "the zone of an earlier call is not kept";
+  gamedata::changeTimeZoneUnderway("JST-9");
+  EXPECT_EQ(Common::awayArrivalTime(now), now + 21600);
+}
+
 TEST_F(CommonInvasionTest, AwayVisitNeedsFoodUntilThreeSecondsAfterItLeaves) {
   const long long arrival = now + 21600;  // 12:00 local: no night in the way
   struct Case {

@@ -51,6 +51,19 @@ TEST_F(CommonLoginTest, ABonusIsDueOncePerLocalCalendarDay) {
   }
 }
 
+TEST_F(CommonLoginTest, TheDayFollowsTheZoneThePlatformReportsNow) {
+  // The last bonus at 23:00 in Tokyo, now 01:00 there: a new day in Tokyo, but 09:00 and 11:00
+  // of one day in New York.
+  exec("INSERT INTO login (login_time) VALUES (" + std::to_string(utc(2026, 5, 9, 14, 0)) + ");");
+  engine::WallClock::setFake(utc(2026, 5, 9, 16, 0));
+  Common* c = common();
+  ASSERT_TRUE(c->checkLoginEvents());
+  gamedata::changeTimeZoneUnderway("EST5");
+  EXPECT_FALSE(c->checkLoginEvents()) << "the zone of an earlier call is not kept";
+  gamedata::changeTimeZoneUnderway("JST-9");
+  EXPECT_TRUE(c->checkLoginEvents());
+}
+
 TEST_F(CommonLoginTest, NoBonusGivenYetIsDue) {
   Common* c = common();
   EXPECT_TRUE(c->checkLoginEvents());

@@ -10,7 +10,6 @@
 #include <array>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,8 @@
 #include "desktop/EmbeddedJvm.h"
 #include "engine/core/Application.h"
 #include "engine/services/Jni.h"
-#include "engine/services/JniLocalRef.h"
 #include "jni/LibraryEntry.h"
+#include "jvm/HostRecord.h"
 
 namespace {
 
@@ -79,19 +78,9 @@ class AppNotificationsTest : public GameHarnessTest {
   }
 
   // The host's record, one call a line, with the calling thread's name dropped.
-  std::vector<std::string> recorded() const {
-    JNIEnv* env = engine::Jni::currentEnv();
-    std::vector<std::string> calls;
-    engine::JniLocalRef<jclass> host(env, env->FindClass(kHostActivityClassPath));
-    if (!host) return {"<no host class>"};
-    jmethodID method = env->GetStaticMethodID(host.get(), "recorded", "()Ljava/lang/String;");
-    if (method == nullptr) return {"<no record>"};
-    engine::JniLocalRef<jstring> text(
-        env, static_cast<jstring>(env->CallStaticObjectMethod(host.get(), method)));
-    std::istringstream lines(engine::Jni::toUtf8(env, text.get()));
-    for (std::string line; std::getline(lines, line);) {
-      calls.push_back(line.substr(0, line.rfind(" @")));
-    }
+  static std::vector<std::string> recorded() {
+    std::vector<std::string> calls = jvmtest::recordedHostCallLines(kHostActivityClassPath);
+    for (std::string& call : calls) call = call.substr(0, call.rfind(" @"));
     return calls;
   }
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,13 +20,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/services/Jni.h"
-#include "engine/services/JniLocalRef.h"
+#include "jvm/HostRecord.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using engine::Jni;
-using engine::JniLocalRef;
 
 class NativeBridgeTest : public ::testing::Test {
  protected:
@@ -46,16 +44,10 @@ class NativeBridgeTest : public ::testing::Test {
     ASSERT_NE(Jni::currentEnv(), nullptr) << "the creating thread is the attached main thread";
   }
 
-  // The test hosts' own record of the calls they received, read with plain JNI.
-  static std::string recorded() {
-    JNIEnv* env = Jni::currentEnv();
-    JniLocalRef<jclass> host(env, env->FindClass(kHostActivityClassPath));
-    if (!host) return "<no host>";
-    const jmethodID method = env->GetStaticMethodID(host.get(), "recorded", "()Ljava/lang/String;");
-    if (method == nullptr) return "<no record>";
-    JniLocalRef<jstring> text(
-        env, static_cast<jstring>(env->CallStaticObjectMethod(host.get(), method)));
-    return Jni::toUtf8(env, text.get());
+  // The test hosts' own record of the calls they received.
+  static std::string recorded() { return jvmtest::recordedHostCalls(kHostActivityClassPath); }
+  static std::vector<std::string> recordedLines() {
+    return jvmtest::recordedHostCallLines(kHostActivityClassPath);
   }
 
   // Every bridge function once, as the game calls them; returns the density.
@@ -68,13 +60,6 @@ class NativeBridgeTest : public ::testing::Test {
     return NativeBridge::getAndroidDensity();
   }
 
-  static std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
   engine::testing::TempDir dir_;
   std::unique_ptr<desktop::EmbeddedJvm> jvm_;
 };
@@ -82,14 +67,14 @@ class NativeBridgeTest : public ::testing::Test {
 TEST_F(NativeBridgeTest, EveryFunctionCallsItsHostMethodWithItsArgumentsUnchanged) {
   startVm(TASSELFIN_RECORDING_HOST_JAR);
   EXPECT_FLOAT_EQ(callEveryFunction(), 2.5f);
-  EXPECT_EQ(lines(recorded()), (std::vector<std::string>{
-                                   "setLocalNotification 1 86400 Your cats miss you @main",
-                                   "cancelLocalNotification 6 @main",
-                                   "saveImage /data/screenshot.png @main",
-                                   "tweet /data/shot.png A cat has visited your yard! 🐈 @main",
-                                   "openStore @main",
-                                   "getAndroidDensity @main",
-                               }));
+  EXPECT_EQ(recordedLines(), (std::vector<std::string>{
+                                 "setLocalNotification 1 86400 Your cats miss you @main",
+                                 "cancelLocalNotification 6 @main",
+                                 "saveImage /data/screenshot.png @main",
+                                 "tweet /data/shot.png A cat has visited your yard! 🐈 @main",
+                                 "openStore @main",
+                                 "getAndroidDensity @main",
+                             }));
   EXPECT_FALSE(Jni::currentEnv()->ExceptionCheck());
   EXPECT_NE(Jni::currentEnv(), nullptr) << "the main thread stays attached";
 }
@@ -125,7 +110,7 @@ TEST_F(NativeBridgeTest, AThreadWithoutAnEnvIsAttachedForEachCallAndDetachedAfte
   EXPECT_FALSE(attachedBefore);
   EXPECT_FLOAT_EQ(density, 2.5f);
   EXPECT_FALSE(attachedAfter);
-  const std::vector<std::string> calls = lines(recorded());
+  const std::vector<std::string> calls = recordedLines();
   ASSERT_EQ(calls.size(), 6u);
   for (const std::string& call : calls) {
     SCOPED_TRACE(call);
@@ -144,7 +129,7 @@ TEST_F(NativeBridgeTest, MethodsTheHostLacksAreSkippedQuietly) {
   startVm(TASSELFIN_PARTIAL_HOST_JAR);
   EXPECT_FLOAT_EQ(callEveryFunction(), 1.0f) << "no getAndroidDensity";
   EXPECT_FALSE(Jni::currentEnv()->ExceptionCheck()) << "NoSuchMethodError cleared";
-  EXPECT_EQ(lines(recorded()),
+  EXPECT_EQ(recordedLines(),
             (std::vector<std::string>{"setLocalNotification 1 86400 Your cats miss you",
                                       "saveImage /data/screenshot.png",
                                       "tweet /data/shot.png A cat has visited your yard! 🐈"}))

@@ -23,6 +23,7 @@
 #include "engine/services/JniLocalRef.h"
 #include "engine/services/JniThreadAttachment.h"
 #include "engine/services/UrlOpener.h"
+#include "jvm/HostRecord.h"
 
 namespace {
 
@@ -77,17 +78,8 @@ class JvmTest : public ::testing::Test {
     ASSERT_NE(Jni::currentEnv(), nullptr) << "the creating thread is the attached main thread";
   }
 
-  // The host's own record (recording and partial hosts), read with plain JNI.
-  std::string recorded() {
-    JNIEnv* env = Jni::currentEnv();
-    JniLocalRef<jclass> cls(env, env->FindClass(kHost));
-    if (!cls) return "<no class>";
-    jmethodID m = env->GetStaticMethodID(cls.get(), "recorded", "()Ljava/lang/String;");
-    if (!m) return "<no record>";
-    JniLocalRef<jstring> text(env, static_cast<jstring>(env->CallStaticObjectMethod(cls.get(), m)));
-    if (Jni::clearException(env)) return "<record threw>";
-    return Jni::toUtf8(env, text.get());
-  }
+  // The host's own record (recording and partial hosts).
+  static std::string recorded() { return jvmtest::recordedHostCalls(kHost); }
 
   // Calls all six methods as the bridge does; returns what each call reported.
   static std::vector<bool> callAllSix(float* density) {

@@ -13,6 +13,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine::testing {
@@ -117,6 +118,19 @@ TEST_F(AnimateTest, AnAnimationAfterAnotherStartsFromThePictureLeftByTheFirst) {
   expectPicture("anime/eat1.png", Size(11, 13));
   frames(30);
   expectPicture("anime/base.png", Size(10, 12));
+}
+
+TEST_F(AnimateTest, AMissingFramePictureIsReportedOnceNotEveryCycle) {
+  std::vector<std::string> lines;
+  setLogSink([&lines](const LogRecord& record) { lines.push_back(record.message); });
+  sprite_->runAction(
+      RepeatForever::create(Animate::create({"anime/gone.png", "anime/move1.png"}, 0.5f)));
+  frame();
+  frames(10 * 60);
+  setLogSink(nullptr);
+  // The missing frame shows as nothing each cycle; the log names it once.
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("anime/gone.png"), std::string::npos);
 }
 
 TEST_F(AnimateTest, BadArgumentsAndPlainNodesAreHandled) {

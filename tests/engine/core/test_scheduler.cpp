@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
@@ -38,6 +44,78 @@ TEST(Scheduler, FirstCallComesOneFullIntervalAfterTheNodeRunsThenEveryInterval) 
   EXPECT_EQ(frames[0], start + 60);
   EXPECT_EQ(frames[1], start + 120);
   EXPECT_EQ(frames[2], start + 180);
+}
+
+// The frame in which a timer starts has already spent its dt before the start, so that dt
+// must not count: otherwise a screen that enters from a tap, or a poll started by one, ticks a
+// frame early, ahead of a one-second delay action started at the same moment.
+TEST(Scheduler, AStartDuringAFrameCountsFromTheNextFrame) {
+  enum class Start { TouchHandler, PostedFunction, ActionCall, SceneReplacedFromATouch };
+  struct Case {
+    const char* name;
+    Start start;
+    // Actions added while actions step take their first step a frame later.
+    bool delayInTheSameFrame;
+  };
+  const std::array<Case, 4> cases{{
+      {"scheduled from a touch handler", Start::TouchHandler, true},
+      {"scheduled from a posted function", Start::PostedFunction, true},
+      {"scheduled from an action's call", Start::ActionCall, false},
+      {"on a scene that a tap puts on display", Start::SceneReplacedFromATouch, true},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Running r;
+    Director& d = Director::instance();
+    r.h.advance(0.5f);  // well past the first frame and its zero dt
+    std::uint64_t startedAt = 0, tickAt = 0, delayAt = 0;
+    // Starts a one-second timer and a one-second delay on `node`, as a screen's init does.
+    auto startBoth = [&](Node* node) {
+      startedAt = d.frameCount();
+      node->schedule(
+          "tick",
+          [&](float) {
+            if (tickAt == 0) tickAt = d.frameCount();
+          },
+          1.0f);
+      node->runAction(
+          Sequence::create(Delay::create(1.0f), Call::create([&] { delayAt = d.frameCount(); })));
+    };
+    auto onTouch = [&](std::function<void()> fn) {
+      auto* listener = TouchListener::create();
+      listener->onBegan = [fn](const Touch&) {
+        fn();
+        return true;
+      };
+      r.layer->addTouchListener(listener);
+      r.h.touchBegan(0, 10, 10);
+    };
+    switch (c.start) {
+      case Start::TouchHandler:
+        onTouch([&] { startBoth(r.layer); });
+        break;
+      case Start::PostedFunction:
+        postToMain([&] { startBoth(r.layer); });
+        break;
+      case Start::ActionCall:
+        r.layer->runAction(Call::create([&] { startBoth(r.layer); }));
+        break;
+      case Start::SceneReplacedFromATouch:
+        onTouch([&] {
+          Scene* next = Scene::create();
+          Layer* screen = Layer::create();
+          next->addChild(screen);
+          startBoth(screen);
+          d.replaceScene(next);
+        });
+        break;
+    }
+    r.h.advance(2.0f);
+    ASSERT_NE(startedAt, 0u);
+    EXPECT_EQ(tickAt, startedAt + 60);
+    EXPECT_EQ(delayAt, startedAt + (c.delayInTheSameFrame ? 60 : 61));
+    d.reset();
+  }
 }
 
 TEST(Scheduler, KeepsTheRemainderAndCallsAtMostOncePerFrame) {

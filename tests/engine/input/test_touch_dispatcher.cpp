@@ -236,6 +236,24 @@ TEST(TouchDispatch, AHandlerThatReplacesTheSceneSendsLaterEventsToTheNewScene) {
   next->release();
 }
 
+TEST(TouchDispatch, ATouchHeldWhileTheLoopStopsIsCancelledOnTheFirstFrameAfterTheRestart) {
+  Stage s;
+  Log log;
+  Recorder r(s.layer, "held", log, true);
+  s.h.touchBegan(0, 10, 10);
+  s.h.step();
+  s.d.stopAnimation();
+  s.h.touchEnded(0, 10, 10);  // arrives while stopped: dropped with every other such event
+  s.h.touchBegan(1, 20, 20);
+  s.d.startAnimation();
+  EXPECT_EQ(log, (Log{"held began"}));  // nothing is delivered outside a frame
+  s.h.step();
+  EXPECT_EQ(log, (Log{"held began", "held cancelled"}));
+  EXPECT_EQ(s.d.touchDispatcher().claimant(0), nullptr);
+  s.h.step();
+  EXPECT_EQ(log.size(), 2u);
+}
+
 TEST(TouchDispatch, TransferringAClaimCancelsTheOldClaimantAndFeedsTheNewOne) {
   Stage s;
   Log log;

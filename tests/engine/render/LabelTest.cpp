@@ -81,11 +81,15 @@ TEST_F(LabelTest, LinesBreakAtNewlinesSpacesCjkAndInsideLongWords) {
     std::string widthFrom;  // the max width is this text's width; empty: no wrap
     std::vector<std::string> lines;
   };
-  const std::array<Case, 8> cases{{
+  const std::array<Case, 9> cases{{
       {"no width, no wrap", "aaa bbb ccc", "", {"aaa bbb ccc"}},
       {"explicit breaks", "one\ntwo\n\nfour", "", {"one", "two", "", "four"}},
       {"wraps at the last space that fits", "aaa bbb ccc", "aaa bbb", {"aaa bbb", "ccc"}},
       {"spaces at a break vanish", "aaa    bbb", "www", {"aaa", "bbb"}},
+      {"leading spaces that do not fit are a break, not part of the word",
+       "    aaa bbb",
+       "www",
+       {"aaa", "bbb"}},
       {"a long word is cut where it stops fitting", "abcdefgh", "abcd", {"abcd", "efgh"}},
       {"between CJK characters", "あいうえおか", "あいう", {"あいう", "えおか"}},
       {"CJK after latin without a space", "ab？【】", "ab？", {"ab？", "【】"}},

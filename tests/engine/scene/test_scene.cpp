@@ -49,6 +49,19 @@ TEST(Scene, TheCameraIsChildZeroAndTheGamesLayerChildOne) {
   EXPECT_EQ(scene->contentSize(), Size(640, 1136));
 }
 
+TEST(Scene, TheCameraOutlivesARemovalOfEveryChild) {
+  Harness h;
+  Scene* scene = Scene::create();
+  scene->retain();
+  scene->addChild(Layer::create());
+  scene->removeAllChildren();
+  AutoreleasePool::instance().drain();
+  ASSERT_NE(scene->camera(), nullptr);
+  EXPECT_EQ(scene->camera()->parent(), nullptr);  // a freed camera would fault here
+  EXPECT_TRUE(scene->children().empty());
+  scene->release();
+}
+
 TEST(Scene, EnteringMakesTheWholeTreeRunningAndLeavingStopsIt) {
   Harness h;
   Scene* scene = Scene::create();

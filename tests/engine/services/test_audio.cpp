@@ -4,10 +4,14 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "ServicesTempDir.h"
 #include "engine/platform/FileUtils.h"
@@ -154,6 +158,76 @@ TEST_F(AudioTest, VolumesApplyAtOnceToWhatIsPlaying) {
   const int quiet = audio.playEffect("sound/se/se_kettei.wav", false, 1, 0, 0.5f);
   ASSERT_GE(quiet, 0);
   EXPECT_EQ(Mix_Volume(quiet, -1), MIX_MAX_VOLUME / 2) << "gain scales the effect volume";
+}
+
+// Loudest left and right samples the device was given since the last reset (audio thread).
+struct StereoPeaks {
+  std::atomic<int> left{0};
+  std::atomic<int> right{0};
+  std::atomic<int> buffers{0};
+
+  static void capture(void* self, Uint8* stream, int length) {
+    auto* peaks = static_cast<StereoPeaks*>(self);
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    int left = 0, right = 0;
+    for (int i = 0; i + 1 < length / 2; i += 2) {
+      left = std::max(left, std::abs(static_cast<int>(samples[i])));
+      right = std::max(right, std::abs(static_cast<int>(samples[i + 1])));
+    }
+    peaks->left = std::max(peaks->left.load(), left);
+    peaks->right = std::max(peaks->right.load(), right);
+    ++peaks->buffers;
+  }
+  // Mixing and its post-mix call run under the device's lock, as halting a channel does, so a
+  // buffer captured after a reset that follows a halt holds nothing of the halted sound.
+  void reset() { left = right = buffers = 0; }
+  // A bounded wait for the device's own thread to mix a few buffers.
+  bool waitForBuffers(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (buffers < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return buffers >= count;
+  }
+};
+
+TEST_F(AudioTest, PanKeepsTheEffectVolumeAtTheCentreAndOnTheNearSide) {
+  Audio& audio = Audio::instance();
+  audio.preloadEffect("sound/se/se_kettei.wav");
+  ASSERT_TRUE(audio.hasDevice());
+  StereoPeaks peaks;
+  Mix_SetPostMix(&StereoPeaks::capture, &peaks);
+
+  // The effect played straight through the mixer, with no panning at all, is the reference.
+  Mix_Chunk* raw = Mix_LoadWAV((dir_.path() + "sound/se/se_kettei.wav").c_str());
+  ASSERT_NE(raw, nullptr);
+  const int channel = Mix_PlayChannel(-1, raw, -1);
+  ASSERT_GE(channel, 0);
+  peaks.reset();
+  ASSERT_TRUE(peaks.waitForBuffers(3));
+  Mix_HaltChannel(channel);
+  const int full = peaks.left;
+  ASSERT_GT(full, 1000);
+  EXPECT_NEAR(peaks.right, full, full / 20);
+
+  struct Case {
+    float pan;
+    float left;  // share of the reference level on each side
+    float right;
+  };
+  constexpr std::array<Case, 4> kCases{{{0, 1, 1}, {1, 0, 1}, {-1, 1, 0}, {0.5f, 0.5f, 1}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pan);
+    const int playing = audio.playEffect("sound/se/se_kettei.wav", true, 1, c.pan);
+    ASSERT_GE(playing, 0);
+    peaks.reset();
+    ASSERT_TRUE(peaks.waitForBuffers(3));
+    audio.stopAllEffects();
+    EXPECT_NEAR(peaks.left, c.left * full, full / 20);
+    EXPECT_NEAR(peaks.right, c.right * full, full / 20);
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  Mix_FreeChunk(raw);
 }
 
 TEST_F(AudioTest, EffectsPauseAndResumeTogether) {

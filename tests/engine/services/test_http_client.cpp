@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -146,6 +147,54 @@ TEST_F(HttpClientTest, ShutdownAbortsRunningTransfersAndDropsTheirAnswers) {
   client.shutdown();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_EQ(client.inFlight(), 0u);
+  engine::MainThreadQueue::instance().runPending();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, ShutdownDropsAnswersAlreadyWaitingForTheNextFrame) {
+  HttpClient& client = HttpClient::instance();
+  int calls = 0;
+  // Finished and posted, but the frame that would deliver it comes only after the shutdown.
+  client.send({server_.url("/ok"), [&](HttpClient&, const HttpResponse&) { ++calls; }});
+  ASSERT_TRUE(client.waitUntilIdle(10s));
+  client.shutdown();
+  engine::MainThreadQueue::instance().runPending();
+  EXPECT_EQ(calls, 0);
+  // Requests sent after the shutdown are answered as usual.
+  const auto later = fetch(server_.url("/ok"));
+  ASSERT_TRUE(later.has_value());
+  EXPECT_TRUE(later->succeeded);
+}
+
+// Records the thread on which the last copy of a callback's capture goes.
+struct DestructionWitness {
+  explicit DestructionWitness(std::thread::id* where) : where(where) {}
+  ~DestructionWitness() { *where = std::this_thread::get_id(); }
+  std::thread::id* where;
+};
+
+TEST_F(HttpClientTest, ADroppedCallbackIsReleasedOnTheMainThread) {
+  HttpClient& client = HttpClient::instance();
+  HttpClient::instance().setTimeouts(2000ms, 60000ms);
+  std::thread::id releasedOn;
+  {
+    auto witness = std::make_shared<DestructionWitness>(&releasedOn);
+    client.send({server_.url("/slow"), [witness](HttpClient&, const HttpResponse&) {}});
+  }
+  client.shutdown();
+  // What the callback holds (a node of the game, say) may only be let go on the main thread.
+  engine::MainThreadQueue::instance().runPending();
+  EXPECT_EQ(releasedOn, mainThread_);
+}
+
+TEST(HttpClientStandIn, ShutdownDropsAnswersGivenBeforeIt) {
+  HttpClient& client = HttpClient::instance();
+  client.setStandIn(true);
+  int calls = 0;
+  const auto id =
+      client.send({"http://ads.example/x", [&](HttpClient&, const HttpResponse&) { ++calls; }});
+  ASSERT_TRUE(client.answer(id, true, "PNG"));
+  client.shutdown();
   engine::MainThreadQueue::instance().runPending();
   EXPECT_EQ(calls, 0);
 }
