@@ -25,7 +25,6 @@ class TimedAction : public Action {
   double duration() const { return duration_; }
   // Advances by exactly dt seconds; returns the time past the end once done (0 before).
   virtual double advance(double dt);
-  bool wasStopped() const { return stopped_; }
 
  protected:
   explicit TimedAction(double duration) : duration_(duration) {}

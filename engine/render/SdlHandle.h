@@ -18,7 +18,6 @@ struct SdlDeleter {
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
-using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using FontPtr = std::unique_ptr<_TTF_Font, SdlDeleter>;
 
 }  // namespace engine

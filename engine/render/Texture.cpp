@@ -25,15 +25,6 @@ Texture::~Texture() {
   if (device_ && Renderer::isAlive(deviceOwner_)) SDL_DestroyTexture(device_);
 }
 
-Texture* Texture::createWithSurface(SurfacePtr surface, const std::string& path) {
-  SurfacePtr rgba = toRgba32(std::move(surface));
-  if (!rgba) return nullptr;
-  auto* texture = new Texture();
-  texture->init(std::move(rgba), path);
-  texture->autorelease();
-  return texture;
-}
-
 SurfacePtr Texture::decodeFile(const std::string& path) {
   if (path.empty()) return nullptr;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");

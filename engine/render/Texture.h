@@ -22,8 +22,6 @@ class Renderer;
 
 class Texture : public Ref {
  public:
-  // Takes the surface (converted to RGBA32); null when surface is null. Autoreleased.
-  static Texture* createWithSurface(SurfacePtr surface, const std::string& path = "");
   // Decodes the file by content (the extension is ignored) into RGBA32; null when the file is
   // missing or not a picture. Safe on any thread.
   static SurfacePtr decodeFile(const std::string& path);

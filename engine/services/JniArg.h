@@ -18,7 +18,6 @@ class JniArg {
   JniArg(std::string value) : value_(std::move(value)) {}                 // NOLINT
   JniArg(const char* value) : value_(std::string(value ? value : "")) {}  // NOLINT
 
-  bool isText() const { return std::holds_alternative<std::string>(value_); }
   const std::variant<jint, jfloat, jboolean, std::string>& value() const { return value_; }
 
  private:
