@@ -33,6 +33,14 @@ View::View() = default;
 
 View::~View() = default;
 
+View* View::wrap(std::unique_ptr<Impl> impl) {
+  impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer);
+  auto* view = new View();
+  view->impl_ = std::move(impl);
+  view->autorelease();
+  return view;
+}
+
 View* View::createWindow(const std::string& title, int width, int height) {
   auto impl = std::make_unique<Impl>();
   impl->title = title;
@@ -55,11 +63,7 @@ View* View::createWindow(const std::string& title, int width, int height) {
     log("View: cannot draw into the window (%s)", SDL_GetError());
     return nullptr;
   }
-  impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer);
-  auto* view = new View();
-  view->impl_ = std::move(impl);
-  view->autorelease();
-  return view;
+  return wrap(std::move(impl));
 }
 
 View* View::createHeadless(int width, int height) {
@@ -77,11 +81,7 @@ View* View::createHeadless(int width, int height) {
     log("View: no software renderer (%s)", SDL_GetError());
     return nullptr;
   }
-  impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer);
-  auto* view = new View();
-  view->impl_ = std::move(impl);
-  view->autorelease();
-  return view;
+  return wrap(std::move(impl));
 }
 
 bool View::isHeadless() const {

@@ -48,6 +48,10 @@ class View : public Ref {
  protected:
   View();
   std::unique_ptr<Impl> impl_;
+
+ private:
+  // Puts the renderer over impl's SDL renderer and hands the view to the pool.
+  static View* wrap(std::unique_ptr<Impl> impl);
 };
 
 }  // namespace engine

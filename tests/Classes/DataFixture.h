@@ -65,6 +65,29 @@ inline RawDb openRaw(const std::string& path) {
 }
 
 // Sets TZ and makes the C library read it again.
+// Every row of a query on the database file at path, each value read as a 64-bit integer; a
+// query that cannot run fails the test and gives no rows.
+inline std::vector<std::vector<long long>> queryRows(const std::string& path,
+                                                     const std::string& sql) {
+  std::vector<std::vector<long long>> rows;
+  RawDb db = openRaw(path);
+  sqlite3_stmt* statement = nullptr;
+  if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot run " << sql;
+    sqlite3_finalize(statement);
+    return rows;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    std::vector<long long> row;
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+      row.push_back(sqlite3_column_int64(statement, i));
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
 inline void useTimeZone(const char* tz) {
   setenv("TZ", tz, 1);
   tzset();
@@ -168,24 +191,8 @@ class DataFixture : public ::testing::Test {
 
   // Every row of a query on the working copy, each value read as a 64-bit integer.
   std::vector<std::vector<long long>> query(const std::string& sql) const {
-    std::vector<std::vector<long long>> rows;
     database();
-    RawDb db = openRaw(copyPath());
-    sqlite3_stmt* statement = nullptr;
-    if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << "cannot run " << sql;
-      sqlite3_finalize(statement);
-      return rows;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      std::vector<long long> row;
-      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-        row.push_back(sqlite3_column_int64(statement, i));
-      }
-      rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return queryRows(copyPath(), sql);
   }
 
   long long count(const std::string& table) const {

@@ -111,23 +111,7 @@ class GameHarnessTest : public ::testing::Test {
 
   // Every row of a query on the working copy, each value as a 64-bit integer.
   std::vector<std::vector<long long>> query(const std::string& sql) const {
-    std::vector<std::vector<long long>> rows;
-    gamedata::RawDb db = gamedata::openRaw(copyPath());
-    sqlite3_stmt* statement = nullptr;
-    if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << "cannot run " << sql;
-      sqlite3_finalize(statement);
-      return rows;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      std::vector<long long> row;
-      for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-        row.push_back(sqlite3_column_int64(statement, i));
-      }
-      rows.push_back(row);
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return gamedata::queryRows(copyPath(), sql);
   }
 
   // The layer of the running scene (child 1), or null.
