@@ -48,6 +48,17 @@ std::string str(long long value) {
   return std::to_string(value);
 }
 
+// True when food is out on the spot and lasts at least until the given time.
+bool foodLastsUntil(DataControlSQL* db, std::time_t until) {
+  const SqlRows spot = db->selectData("food_spot", "food_id > 0");
+  return !spot.empty() && DataControlSQL::valueOf(spot[0], "expiration_time") >= until;
+}
+
+void insertVisit(DataControlSQL* db, int type, std::time_t arrival, std::time_t leave) {
+  db->insertData("invasion", kInvasionColumns,
+                 str(type) + ", " + str(arrival) + ", " + str(leave) + ", 0, 0, 0");
+}
+
 }  // namespace
 
 Common* Common::getInstance() {
@@ -182,12 +193,8 @@ void Common::insertInvasion(int type) {
     for (const SqlRow& row : inYard) {
       if (DataControlSQL::valueOf(row, "disappearance_time") > now) return;
     }
-    const SqlRows spot = db->selectData("food_spot", "food_id > 0");
-    if (spot.empty()) return;
-    if (DataControlSQL::valueOf(spot[0], "expiration_time") < now + kInYardFoodMargin) return;
-    db->insertData("invasion", kInvasionColumns,
-                   str(kInvasionInYard) + ", " + str(now + kInYardDelay) + ", " +
-                       str(now + kInYardLeave) + ", 0, 0, 0");
+    if (!foodLastsUntil(db, now + kInYardFoodMargin)) return;
+    insertVisit(db, kInvasionInYard, now + kInYardDelay, now + kInYardLeave);
     return;
   }
 
@@ -199,11 +206,8 @@ void Common::insertInvasion(int type) {
   }
   const std::time_t arrival = awayArrivalTime(now);
   const std::time_t leave = arrival + kVisitLength;
-  const SqlRows spot = db->selectData("food_spot", "food_id > 0");
-  if (spot.empty()) return;
-  if (DataControlSQL::valueOf(spot[0], "expiration_time") < leave + kAwayFoodMargin) return;
-  db->insertData("invasion", kInvasionColumns,
-                 str(kInvasionAway) + ", " + str(arrival) + ", " + str(leave) + ", 0, 0, 0");
+  if (!foodLastsUntil(db, leave + kAwayFoodMargin)) return;
+  insertVisit(db, kInvasionAway, arrival, leave);
 }
 
 CsvTable Common::getCSV(const std::string& name) {

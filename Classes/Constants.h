@@ -19,6 +19,6 @@ inline constexpr const char* kHouseAdHost = "ads.tasselfin.example";
 // Every store identifier of a coin pack is this prefix followed by the pack's key; the purchase
 // plugin's product list in the asset pack (plugin/purchase.cfg) uses the same prefix.
 inline constexpr const char* kStoreIdentifierPrefix = "tasselfin.coin_";
-inline constexpr std::size_t kStoreIdentifierPrefixLength = 15;
-static_assert(std::string_view(kStoreIdentifierPrefix).size() == kStoreIdentifierPrefixLength,
-              "a pack's key starts at the sixteenth character of its store identifier");
+// Where a pack's key starts in its store identifier (the sixteenth character).
+inline constexpr std::size_t kStoreIdentifierPrefixLength =
+    std::string_view(kStoreIdentifierPrefix).size();

@@ -37,7 +37,7 @@ bool Main::init() {
 void Main::setBG() {
   const engine::Size visible = engine::Director::instance().visibleSize();
   // The container reaches to the last owned area, so a gap in the areas bought still leaves the
-  // later one reachable.
+  // later one reachable. One select per area of the master, by id, as the yard's statements go.
   int lastOwned = 0;
   const std::size_t areas = Common::getCSV("area").size();
   for (std::size_t row = 0; row < areas; ++row) {
@@ -83,12 +83,10 @@ void Main::updateZOrder(float /*dt*/) {
 }
 
 void Main::unsetHeader() {
-  if (childByTag(kTagHeader) != nullptr) removeChildByTag(kTagHeader);
+  removeChildByTag(kTagHeader);
 }
 
 void Main::unsetMenu() {
-  for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) {
-    if (childByTag(tag) != nullptr) removeChildByTag(tag);
-  }
-  if (childByTag(kTagGiftBadge) != nullptr) removeChildByTag(kTagGiftBadge);
+  for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) removeChildByTag(tag);
+  removeChildByTag(kTagGiftBadge);
 }

@@ -1,8 +1,9 @@
 # Helpers shared by every folder's CMakeLists.
 
-# tasselfin_test(NAME SOURCES... [LIBS libs...])
+# tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...])
 # One GoogleTest executable; each test case runs in its own process through
 # gtest_discover_tests, so process-wide singletons start fresh in every test.
+# ENV entries come after the common environment, so they override it.
 function(tasselfin_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})

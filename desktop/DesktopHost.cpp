@@ -46,14 +46,6 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
 constexpr const char* kWindowTitle = "tasselfin";
 
-std::string defaultDataDir() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return std::string(data) + "/tasselfin";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.local/share/tasselfin";
-  return "/tmp/tasselfin";
-}
-
 std::string absolute(const std::string& path) {
   std::error_code ignored;
   const auto full = std::filesystem::absolute(path, ignored);
@@ -141,8 +133,8 @@ int DesktopHost::run() {
 }
 
 bool DesktopHost::start() {
-  const std::string dataDir =
-      absolute(options_.dataDir.empty() ? defaultDataDir() : options_.dataDir);
+  const std::string dataDir = absolute(
+      options_.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options_.dataDir);
   engine::FileUtils& files = engine::FileUtils::instance();
   if (!files.createDirectory(dataDir)) {
     std::fprintf(stderr, "tasselfin: cannot create the data folder %s\n", dataDir.c_str());

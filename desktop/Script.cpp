@@ -41,11 +41,6 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
     }
     return true;
   };
-  auto none = [&] {
-    if (args.empty()) return true;
-    *why = name + " takes no argument";
-    return false;
-  };
   if (name == "wait") {
     c->kind = Script::Kind::Wait;
     if (!numbers(1, 1)) return false;
@@ -88,21 +83,20 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
     c->file = args[0];
     return true;
   }
-  if (name == "background") {
-    c->kind = Script::Kind::Background;
-    return none();
-  }
-  if (name == "foreground") {
-    c->kind = Script::Kind::Foreground;
-    return none();
-  }
-  if (name == "scene") {
-    c->kind = Script::Kind::Scene;
-    return none();
-  }
-  if (name == "quit") {
-    c->kind = Script::Kind::Quit;
-    return none();
+  struct Bare {
+    const char* name;
+    Script::Kind kind;
+  };
+  static constexpr Bare kBare[] = {{"background", Script::Kind::Background},
+                                   {"foreground", Script::Kind::Foreground},
+                                   {"scene", Script::Kind::Scene},
+                                   {"quit", Script::Kind::Quit}};
+  for (const Bare& bare : kBare) {
+    if (name != bare.name) continue;
+    c->kind = bare.kind;
+    if (args.empty()) return true;
+    *why = name + " takes no argument";
+    return false;
   }
   *why = "unknown command \"" + name + "\"";
   return false;

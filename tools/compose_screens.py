@@ -17,6 +17,11 @@ import sys
 import tempfile
 from xml.sax.saxutils import escape
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import masters  # noqa: E402
+from art import wrap as wrap_line  # noqa: E402
+
 W, H = 640, 1136
 
 
@@ -70,22 +75,11 @@ class Screen:
 
 
 def wrap(s, n):
-    out, cur = [], ""
-    for line in s.split("\n"):
-        for word in line.split():
-            if cur and len(cur) + 1 + len(word) > n:
-                out.append(cur)
-                cur = word
-            else:
-                cur = f"{cur} {word}" if cur else word
-        out.append(cur)
-        cur = ""
-    return out
+    """Word wrap of each line of s; an empty line stays as an empty row."""
+    return [row for line in s.split("\n") for row in (wrap_line(line, n) or [""])]
 
 
 def csv(pack, name):
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import masters
     return masters.read(os.path.join(pack, "csv"), name)
 
 

@@ -116,21 +116,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->startWithTarget(target);
 }
 
-void ActionManager::removeAction(Action* action) {
-  if (action == nullptr || action->target() == nullptr) return;
-  Element* element = impl_->find(action->target());
-  if (element == nullptr) return;
-  for (Slot& slot : element->slots) {
-    if (slot.live && slot.action == action) {
-      std::vector<Ref*> toRelease;
-      impl_->kill(*element, slot, toRelease);
-      if (!impl_->updating) impl_->compact(toRelease, false);
-      releaseAll(toRelease);
-      return;
-    }
-  }
-}
-
 void ActionManager::removeAllActionsFromTarget(Node* target) {
   Element* element = impl_->find(target);
   if (element == nullptr) return;

@@ -21,7 +21,6 @@ class ActionManager {
 
   // Retains the action and the node; paused until resumeTarget when the node is not running.
   void addAction(Action* action, Node* target, bool paused);
-  void removeAction(Action* action);
   void removeAllActionsFromTarget(Node* target);
   // Removes the first action of target with the tag.
   void removeActionByTag(int tag, Node* target);

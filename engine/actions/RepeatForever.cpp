@@ -27,7 +27,6 @@ RepeatForever* RepeatForever::clone() const {
 
 void RepeatForever::startWithTarget(Node* target) {
   TimedAction::startWithTarget(target);
-  cycles_ = 0;
   innerStarted_ = false;
 }
 
@@ -49,7 +48,6 @@ double RepeatForever::advance(double dt) {
     if (shouldYield() || !inner_->isDone()) return 0;
     inner_->stop();
     innerStarted_ = false;
-    ++cycles_;
     if (instantCycle) return 0;
   }
 }

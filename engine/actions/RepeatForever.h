@@ -22,7 +22,6 @@ class RepeatForever : public TimedAction {
   explicit RepeatForever(TimedAction* inner);
 
   TimedAction* inner_;
-  long cycles_ = 0;
   bool innerStarted_ = false;
 };
 

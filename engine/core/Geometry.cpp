@@ -1,5 +1,6 @@
 #include "engine/core/Geometry.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -27,6 +28,19 @@ Affine Affine::operator*(const Affine& o) const {
 
 Vec2 Affine::apply(Vec2 p) const {
   return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
+
+Rect Affine::applyToRect(const Rect& r) const {
+  const Vec2 corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                           apply({r.maxX(), r.maxY()}), apply({r.minX(), r.maxY()})};
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const Vec2& p : corners) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Affine Affine::inverse() const {

@@ -61,6 +61,8 @@ struct Affine {
   // this ∘ other: applies `other` first, then this.
   Affine operator*(const Affine& other) const;
   Vec2 apply(Vec2 p) const;
+  // The axis-aligned box that holds the rect once mapped (all four corners).
+  Rect applyToRect(const Rect& r) const;
   Affine inverse() const;
 };
 

@@ -40,10 +40,6 @@ void TouchDispatcher::queueFramebufferPixels(TouchPhase phase, int id, Vec2 pixe
   queue(phase, id, Director::instance().framebufferToDesign(pixel));
 }
 
-std::size_t TouchDispatcher::queuedCount() const {
-  return queue_.size();
-}
-
 void TouchDispatcher::discardQueued() {
   queue_.clear();
 }

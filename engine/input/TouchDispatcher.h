@@ -37,7 +37,6 @@ class TouchDispatcher {
   void queue(TouchPhase phase, int id, Vec2 designPoint);
   // Queues an event at framebuffer pixels (y down), mapped through the director's letterbox.
   void queueFramebufferPixels(TouchPhase phase, int id, Vec2 pixel);
-  std::size_t queuedCount() const;
   // Forgets the queued events without delivering them.
   void discardQueued();
   // Queues a CANCELLED, at its last location, for every touch still claimed: after the loop was

@@ -25,16 +25,16 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+}  // namespace
+
 // Without a host that sets it, the writable folder follows the desktop convention.
-std::string defaultWritablePath() {
+std::string FileUtils::defaultWritablePath() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && isAbsolute(data)) return withSlash(data) + "tasselfin/";
   const char* home = std::getenv("HOME");
   if (home != nullptr && isAbsolute(home)) return withSlash(home) + ".local/share/tasselfin/";
   return "/tmp/tasselfin/";
 }
-
-}  // namespace
 
 FileUtils& FileUtils::instance() {
   static FileUtils* utils = [] {
@@ -85,15 +85,19 @@ const std::string& FileUtils::writablePath() const {
   return writablePath_;
 }
 
+std::string FileUtils::writablePathFor(const std::string& name) const {
+  return isAbsolute(name) ? name : writablePath() + name;
+}
+
 bool FileUtils::exists(const std::string& path) const {
-  const std::string full = isAbsolute(path) ? path : fullPathFor(path);
+  const std::string full = fullPathFor(path);
   if (full.empty()) return false;
   struct stat info {};
   return ::stat(full.c_str(), &info) == 0;
 }
 
 std::string FileUtils::readAll(const std::string& path) const {
-  const std::string full = isAbsolute(path) ? path : fullPathFor(path);
+  const std::string full = fullPathFor(path);
   if (full.empty() || !isRegularFile(full)) return {};
   std::FILE* file = std::fopen(full.c_str(), "rb");
   if (file == nullptr) return {};

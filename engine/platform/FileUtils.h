@@ -22,9 +22,13 @@ class FileUtils {
   // name is returned unchanged; empty when nothing exists.
   std::string fullPathFor(const std::string& name) const;
 
-  // Ends with "/"; created when missing. Until set, a per-user data folder.
+  // Ends with "/"; created when missing. Until set, defaultWritablePath().
   void setWritablePath(const std::string& path);
   const std::string& writablePath() const;
+  // The per-user data folder of the desktop convention (read from the environment now), with "/".
+  static std::string defaultWritablePath();
+  // Where a file saved under name goes: inside the writable folder, an absolute name unchanged.
+  std::string writablePathFor(const std::string& name) const;
 
   // Any file or folder at an absolute path; a relative name is an asset file found by
   // fullPathFor.

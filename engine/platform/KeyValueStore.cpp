@@ -129,6 +129,15 @@ std::optional<std::map<std::string, StoredValue>> parseStore(const std::string& 
   return std::nullopt;  // no end line: truncated
 }
 
+// A value stored under another type counts as missing.
+template <class T, class Values>
+T valueOr(const Values& values, const std::string& key, const T& fallback) {
+  const auto it = values.find(key);
+  if (it == values.end()) return fallback;
+  const T* value = std::get_if<T>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::instance() {
@@ -157,28 +166,19 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
 int KeyValueStore::getInt(const std::string& key, int fallback) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int* value = std::get_if<int>(&it->second);
-  return value != nullptr ? *value : fallback;
+  return valueOr(values_, key, fallback);
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool fallback) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const bool* value = std::get_if<bool>(&it->second);
-  return value != nullptr ? *value : fallback;
+  return valueOr(values_, key, fallback);
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& fallback) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value != nullptr ? *value : fallback;
+  return valueOr(values_, key, fallback);
 }
 
 bool KeyValueStore::flush() {

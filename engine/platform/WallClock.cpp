@@ -15,9 +15,7 @@ std::atomic<std::time_t> gOffset{0};
 
 std::time_t WallClock::now() {
   if (gFake.load()) return gFakeTime.load();
-  const std::time_t real = std::time(nullptr);
-  const std::time_t offset = gOffset.load();
-  return offset == 0 ? real : real + offset;
+  return std::time(nullptr) + gOffset.load();
 }
 
 void WallClock::setFake(std::time_t t) {

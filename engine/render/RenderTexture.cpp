@@ -100,17 +100,8 @@ void RenderTexture::clear(Color4B color) {
 
 SurfacePtr RenderTexture::readPixels() {
   if (!rendererAlive()) return nullptr;
-  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!pixels) return nullptr;
-  renderer_->pushTarget(target_, pictureRoot());
-  renderer_->flush();
-  const int rc = SDL_RenderReadPixels(renderer_->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                      pixels->pixels, pixels->pitch);
-  renderer_->popTarget();
-  if (rc != 0) {
-    log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
-    return nullptr;
-  }
+  SurfacePtr pixels = renderer_->readPixels(target_, width_, height_);
+  if (!pixels) log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
   return pixels;
 }
 
@@ -129,8 +120,7 @@ bool RenderTexture::writePng(const std::string& fullPath, bool rgba) {
 }
 
 void RenderTexture::saveToFile(const std::string& name, bool rgba, SaveCallback cb) {
-  const std::string fullPath =
-      !name.empty() && name[0] == '/' ? name : FileUtils::instance().writablePath() + name;
+  const std::string fullPath = FileUtils::instance().writablePathFor(name);
   // The game keeps no reference while the save is pending; the callable does.
   RefPtr<RenderTexture> self(this);
   Director::instance().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {

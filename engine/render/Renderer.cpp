@@ -84,6 +84,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Aff
   submit(device, root_ * world, w, h, modulate, uv);
 }
 
+void Renderer::drawTextureCentred(const Texture& texture, const Affine& world, Size box,
+                                  Color4B modulate) {
+  const float w = static_cast<float>(texture.width());
+  const float h = static_cast<float>(texture.height());
+  const Affine placed = world * Affine::translation((box.width - w) / 2, (box.height - h) / 2);
+  drawTexture(texture, Rect(0, 0, w, h), placed, w, h, modulate, false);
+}
+
 void Renderer::fillRect(const Affine& world, float w, float h, Color4B color) {
   if (w <= 0 || h <= 0 || color.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
@@ -113,24 +121,29 @@ void Renderer::submit(SDL_Texture* texture, const Affine& m, float w, float h, C
 }
 
 void Renderer::pushClip(const Affine& world, float w, float h) {
-  const Affine m = root_ * world;
-  const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const Vec2& p : corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const Rect bounds = (root_ * world).applyToRect({0, 0, w, h});
   // Whole pixels: a pixel belongs to the clip when its centre lies inside the bounds.
-  x0 = std::round(x0);
-  y0 = std::round(y0);
-  x1 = std::round(x1);
-  y1 = std::round(y1);
+  const float x0 = std::round(bounds.minX());
+  const float y0 = std::round(bounds.minY());
+  const float x1 = std::round(bounds.maxX());
+  const float y1 = std::round(bounds.maxY());
   Rect clip(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
   if (!clips_.empty()) clip = intersect(clips_.back(), clip);
   clips_.push_back(clip);
   applyClip();
+}
+
+SurfacePtr Renderer::readPixels(SDL_Texture* target, int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!pixels) return nullptr;
+  pushTarget(target, root_);
+  flush();
+  const int rc =
+      SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch);
+  popTarget();
+  if (rc != 0) return nullptr;
+  return pixels;
 }
 
 void Renderer::popClip() {

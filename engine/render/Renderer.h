@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/render/SdlHandle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,6 +38,9 @@ class Renderer {
   // Draws texture's sub-rect (texture pixels, y down) as a quad of size w × h in local units.
   void drawTexture(const Texture& texture, const Rect& source, const Affine& world, float w,
                    float h, Color4B modulate, bool flipX);
+  // Draws the whole texture at its natural size, centred on the local box (0, 0, box) under
+  // world: a picture larger or smaller than its node is neither stretched nor cut.
+  void drawTextureCentred(const Texture& texture, const Affine& world, Size box, Color4B modulate);
   // Fills the local rect (0, 0, w, h) under world with the colour (alpha = opacity).
   void fillRect(const Affine& world, float w, float h, Color4B color);
   // Clips to the axis-aligned bounds of the local rect (0, 0, w, h) under world, intersected
@@ -54,6 +58,9 @@ class Renderer {
   void popTarget();
   // Submits the queued drawing so that pixels can be read back.
   void flush();
+  // A w × h RGBA32 copy of target's pixels (null: the view's framebuffer), queued drawing
+  // included; null when SDL cannot (SDL_GetError says why).
+  SurfacePtr readPixels(SDL_Texture* target, int w, int h);
   // A process-unique id; textures remember which renderer made their SDL texture.
   std::uint64_t id() const { return id_; }
   // Whether the renderer with this id still exists (its SDL textures are still valid).

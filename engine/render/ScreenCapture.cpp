@@ -39,7 +39,7 @@ bool writeCapture(const std::string& fullPath) {
 }  // namespace
 
 void ScreenCapture::captureScreen(Callback cb, const std::string& name) {
-  const std::string fullPath = resolve(name);
+  const std::string fullPath = FileUtils::instance().writablePathFor(name);
   if (View* view = Director::instance().view()) view->keepNextFrame();
   Director::instance().runAfterNextDraw([fullPath, cb = std::move(cb)] {
     const bool ok = writeCapture(fullPath);
@@ -49,15 +49,6 @@ void ScreenCapture::captureScreen(Callback cb, const std::string& name) {
 
 void ScreenCapture::setForcedFailure(bool on) {
   forcedFailureFlag() = on;
-}
-
-bool ScreenCapture::forcedFailure() {
-  return forcedFailureFlag();
-}
-
-std::string ScreenCapture::resolve(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  return FileUtils::instance().writablePath() + name;
 }
 
 }  // namespace engine

@@ -20,9 +20,6 @@ class ScreenCapture {
   static void captureScreen(Callback cb, const std::string& name);
   // While on, every capture fails (cb gets false) and writes nothing; for tests.
   static void setForcedFailure(bool on);
-  static bool forcedFailure();
-  // The full path a capture of name is written to.
-  static std::string resolve(const std::string& name);
 };
 
 }  // namespace engine

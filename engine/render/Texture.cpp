@@ -34,6 +34,14 @@ SurfacePtr Texture::decodeFile(const std::string& path) {
   return toRgba32(SurfacePtr(IMG_Load_RW(file, 1)));
 }
 
+RefPtr<Texture> Texture::fromSurface(SurfacePtr surface, const std::string& path) {
+  auto* raw = new Texture();
+  raw->init(std::move(surface), path);
+  RefPtr<Texture> held(raw);
+  raw->release();
+  return held;
+}
+
 bool Texture::init(SurfacePtr surface, const std::string& path) {
   surface_ = std::move(surface);
   path_ = path;

@@ -25,6 +25,9 @@ class Texture : public Ref {
   // Decodes the file by content (the extension is ignored) into RGBA32; null when the file is
   // missing or not a picture. Safe on any thread.
   static SurfacePtr decodeFile(const std::string& path);
+  // A texture over surface (already RGBA32), held only by the returned handle: holders such as
+  // caches must not depend on the frame's pool.
+  static RefPtr<Texture> fromSurface(SurfacePtr surface, const std::string& path);
   ~Texture() override;
 
   int width() const;

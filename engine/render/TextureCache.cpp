@@ -20,15 +20,6 @@ namespace {
 using Entries = std::map<std::string, RefPtr<Texture>>;
 using Callback = std::function<void(Texture*)>;
 
-// A texture held only by the returned handle: the cache must not depend on the frame's pool.
-RefPtr<Texture> makeTexture(SurfacePtr surface, const std::string& path) {
-  auto* raw = new Texture();
-  raw->init(std::move(surface), path);
-  RefPtr<Texture> held(raw);
-  raw->release();
-  return held;
-}
-
 // Runs on the main thread: files the decoded picture under its path and hands it over.
 void deliver(const std::weak_ptr<Entries>& weakEntries, const std::string& path, SurfacePtr surface,
              const Callback& cb) {
@@ -43,7 +34,7 @@ void deliver(const std::weak_ptr<Entries>& weakEntries, const std::string& path,
     if (found != entries->end()) texture = found->second;
   }
   if (!texture) {
-    texture = makeTexture(std::move(surface), path);
+    texture = Texture::fromSurface(std::move(surface), path);
     if (entries) (*entries)[path] = texture;
   }
   if (cb) cb(texture.get());
@@ -134,7 +125,7 @@ Texture* TextureCache::textureFor(const std::string& name) {
     }
     return nullptr;
   }
-  RefPtr<Texture> texture = makeTexture(std::move(surface), path);
+  RefPtr<Texture> texture = Texture::fromSurface(std::move(surface), path);
   (*impl_->entries)[path] = texture;
   return texture.get();
 }

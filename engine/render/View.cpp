@@ -132,18 +132,8 @@ SurfacePtr View::readFramebuffer() {
   const int w = static_cast<int>(size.width);
   const int h = static_cast<int>(size.height);
   if (w <= 0 || h <= 0) return nullptr;
-  SurfacePtr pixels(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!pixels) return nullptr;
-  Renderer& r = renderer();
-  r.pushTarget(nullptr, r.root());
-  r.flush();
-  const int rc = SDL_RenderReadPixels(impl_->sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                      pixels->pixels, pixels->pitch);
-  r.popTarget();
-  if (rc != 0) {
-    log("View: cannot read the framebuffer (%s)", SDL_GetError());
-    return nullptr;
-  }
+  SurfacePtr pixels = renderer().readPixels(nullptr, w, h);
+  if (!pixels) log("View: cannot read the framebuffer (%s)", SDL_GetError());
   return pixels;
 }
 

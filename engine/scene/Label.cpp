@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Utf8.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontCache.h"
@@ -28,30 +29,11 @@ std::vector<CodePoint> decodeUtf8(const std::string& s) {
   std::vector<CodePoint> out;
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t length = 1;
-    std::uint32_t value = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-      length = 4;
-      value = lead & 0x07;
-    } else if (lead >= 0xE0) {
-      length = 3;
-      value = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      value = lead & 0x1F;
-    }
-    if (length > 1) {
-      bool valid = i + length <= s.size() && lead < 0xF8;
-      for (std::size_t k = 1; valid && k < length; ++k) {
-        const auto next = static_cast<unsigned char>(s[i + k]);
-        valid = (next & 0xC0) == 0x80;
-        value = (value << 6) | (next & 0x3F);
-      }
-      if (!valid) {
-        length = 1;
-        value = lead;
-      }
+    char32_t value = 0;
+    std::size_t length = decodeUtf8At(s, i, &value);
+    if (length == 0) {
+      length = 1;
+      value = static_cast<unsigned char>(s[i]);
     }
     out.push_back({value, i});
     i += length;
@@ -309,10 +291,7 @@ void Label::rebuildPicture() {
     SurfacePtr glyphs = renderGlyphs(handle, lines_[i]);
     if (glyphs) compose(canvas.get(), glyphs.get(), pad, y, color_);
   }
-  auto* texture = new Texture();
-  texture->init(std::move(canvas), "");
-  picture_ = texture;
-  texture->release();
+  picture_ = Texture::fromSurface(std::move(canvas), "");
   pictureOffset_ = Vec2(static_cast<float>(-pad), size.height - top - height);
 }
 

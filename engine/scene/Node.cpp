@@ -20,6 +20,13 @@ std::uint64_t nextArrival() {
   return ++counter;
 }
 
+// The node's reference to the listener ends; the dispatcher must not hold on to it either.
+void dropListener(TouchListener* listener) {
+  Director::instance().touchDispatcher().forgetListener(listener);
+  listener->setOwner(nullptr);
+  listener->release();
+}
+
 }  // namespace
 
 Node::Node() = default;
@@ -29,13 +36,8 @@ Node::~Node() {
     child->parent_ = nullptr;
     child->release();
   }
-  Director& director = Director::instance();
-  director.scheduler().unscheduleAllForTarget(this);
-  for (TouchListener* listener : listeners_) {
-    director.touchDispatcher().forgetListener(listener);
-    listener->setOwner(nullptr);
-    listener->release();
-  }
+  Director::instance().scheduler().unscheduleAllForTarget(this);
+  for (TouchListener* listener : listeners_) dropListener(listener);
 }
 
 Node* Node::create() {
@@ -90,12 +92,7 @@ Affine Node::worldTransform() const {
 }
 
 Rect Node::boundingBox() const {
-  const Affine t = localTransform();
-  const Vec2 p0 = t.apply({0, 0});
-  const Vec2 p1 = t.apply({contentSize_.width, contentSize_.height});
-  const float x0 = std::min(p0.x, p1.x);
-  const float y0 = std::min(p0.y, p1.y);
-  return {x0, y0, std::max(p0.x, p1.x) - x0, std::max(p0.y, p1.y) - y0};
+  return localTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
 Vec2 Node::convertToNodeSpace(Vec2 world) const {
@@ -158,10 +155,6 @@ const std::vector<Node*>& Node::children() const {
 }
 
 Node* Node::childByTag(int tag) const {
-  return childByTagDirect(tag);
-}
-
-Node* Node::childByTagDirect(int tag) const {
   for (Node* child : children()) {
     if (child->tag_ == tag) return child;
   }
@@ -179,10 +172,6 @@ void Node::removeChild(Node* child) {
 
 void Node::removeChildDirect(Node* child, bool doCleanup) {
   if (child == nullptr || child->parent_ != this) return;
-  detachChild(child, doCleanup);
-}
-
-void Node::detachChild(Node* child, bool doCleanup) {
   if (running_) child->onExit();
   if (doCleanup) child->cleanup();
   auto it = std::find(children_.begin(), children_.end(), child);
@@ -278,9 +267,7 @@ void Node::removeTouchListener(TouchListener* listener) {
   auto it = std::find(listeners_.begin(), listeners_.end(), listener);
   if (it == listeners_.end()) return;
   listeners_.erase(it);
-  Director::instance().touchDispatcher().forgetListener(listener);
-  listener->setOwner(nullptr);
-  listener->release();
+  dropListener(listener);
 }
 
 // --- drawing -----------------------------------------------------------------
@@ -332,11 +319,7 @@ void Node::cleanup() {
   director.scheduler().unscheduleAllForTarget(this);
   std::vector<TouchListener*> listeners;
   listeners.swap(listeners_);
-  for (TouchListener* listener : listeners) {
-    director.touchDispatcher().forgetListener(listener);
-    listener->setOwner(nullptr);
-    listener->release();
-  }
+  for (TouchListener* listener : listeners) dropListener(listener);
   const std::vector<Node*> snapshot = children();
   for (Node* child : snapshot) child->cleanup();
 }

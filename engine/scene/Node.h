@@ -139,11 +139,9 @@ protected:
   // Lets subclasses build into an inner node (scroll views forward to their container).
   void addChildDirect(Node* child, int localZ, int tag);
   void removeChildDirect(Node* child, bool doCleanup);
-  Node* childByTagDirect(int tag) const;
 
 private:
   void sortChildren() const;
-  void detachChild(Node* child, bool doCleanup);
 
   Vec2 position_;
   Vec2 anchor_;

@@ -22,12 +22,6 @@ Sprite* Sprite::create(const std::string& file) {
   return sprite;
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture) {
-  Sprite* sprite = create();
-  sprite->setTexture(texture);
-  return sprite;
-}
-
 bool Sprite::init() {
   if (!Node::init()) return false;
   setAnchorPoint(0.5f, 0.5f);

@@ -23,8 +23,6 @@ class Sprite : public Node {
   // The picture named file, through the search paths (an absolute path as it is) and the
   // texture cache; a missing or broken file gives an empty sprite, never null. Autoreleased.
   static Sprite* create(const std::string& file);
-  // Shows texture (null: empty); autoreleased.
-  static Sprite* createWithTexture(Texture* texture);
 
   Sprite();
   ~Sprite() override;

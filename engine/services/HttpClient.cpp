@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/MainThreadQueue.h"
@@ -68,26 +69,18 @@ HttpClient::RequestId HttpClient::send(HttpRequest request) {
     return id;
   }
   initialiseCurlOnce();
-  reapFinished();
   stopping_ = false;
-  workers_.emplace_back();
-  Worker* worker = &workers_.back();
-  ++running_;
-  worker->thread =
-      std::thread(&HttpClient::run, this, std::move(request), settings_, worker, generation_);
+  workers_.start(
+      [this, request = std::move(request), settings = settings_,
+       generation = generation_]() mutable { run(std::move(request), settings, generation); });
   return id;
 }
 
-void HttpClient::run(HttpRequest request, Settings settings, Worker* worker,
-                     std::uint64_t generation) {
+void HttpClient::run(HttpRequest request, const Settings& settings, std::uint64_t generation) {
   HttpResponse response = perform(request.url, settings, &stopping_);
   // Even an aborted answer goes to the main thread: the callback is released there, with
   // whatever it holds, and the shutdown that aborted it drops it unseen.
   if (request.callback) deliver(std::move(request.callback), std::move(response), generation);
-  std::lock_guard<std::mutex> lock(mutex_);
-  worker->done = true;
-  --running_;
-  idle_.notify_all();
 }
 
 HttpResponse HttpClient::perform(const std::string& url, const Settings& settings,
@@ -150,17 +143,6 @@ void HttpClient::deliver(std::function<void(HttpClient&, const HttpResponse&)> c
   });
 }
 
-void HttpClient::reapFinished() {
-  for (auto it = workers_.begin(); it != workers_.end();) {
-    if (!it->done) {
-      ++it;
-      continue;
-    }
-    if (it->thread.joinable()) it->thread.join();
-    it = workers_.erase(it);
-  }
-}
-
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
   std::lock_guard<std::mutex> lock(mutex_);
   settings_.connectTimeout = connect;
@@ -172,45 +154,27 @@ void HttpClient::setMaxBodyBytes(std::size_t bytes) {
   settings_.maxBodyBytes = bytes;
 }
 
-std::size_t HttpClient::maxBodyBytes() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return settings_.maxBodyBytes;
-}
-
 bool HttpClient::waitUntilIdle(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const bool idle = idle_.wait_for(lock, timeout, [this] { return running_ == 0; });
-  reapFinished();
-  return idle;
+  return workers_.waitUntilIdle(timeout);
 }
 
 std::size_t HttpClient::inFlight() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return running_;
+  return workers_.running();
 }
 
 void HttpClient::shutdown() {
-  std::list<Worker> workers;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     ++generation_;
     waiting_.clear();
-    workers.swap(workers_);
   }
-  for (Worker& worker : workers) {
-    if (worker.thread.joinable()) worker.thread.join();
-  }
+  workers_.joinAll();
 }
 
 void HttpClient::setStandIn(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   standIn_ = on;
-}
-
-bool HttpClient::isStandIn() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return standIn_;
 }
 
 std::vector<HttpClient::Pending> HttpClient::pendingRequests() const {

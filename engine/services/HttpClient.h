@@ -14,16 +14,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "engine/services/WorkerThreads.h"
 
 namespace engine {
 
@@ -64,7 +62,6 @@ class HttpClient {
   void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
   // Largest body accepted (bytes); a larger one fails the request.
   void setMaxBodyBytes(std::size_t bytes);
-  std::size_t maxBodyBytes() const;
 
   // Blocks until every worker has finished and posted its response, or the timeout passed;
   // true when none is left running.
@@ -77,7 +74,6 @@ class HttpClient {
   // --- stand-in mode --------------------------------------------------------
   // On: later requests wait for answer(); off: they go to the network again.
   void setStandIn(bool on);
-  bool isStandIn() const;
   // The requests waiting for an answer, in the order they were sent.
   std::vector<Pending> pendingRequests() const;
   // Answers one waiting request; the response is delivered in the next frame. False when no
@@ -91,16 +87,11 @@ class HttpClient {
     std::chrono::milliseconds totalTimeout{30000};
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
   };
-  struct Worker {
-    std::thread thread;
-    bool done = false;
-  };
   struct Waiting {
     Pending pending;
     HttpRequest request;
   };
-  void run(HttpRequest request, Settings settings, Worker* worker, std::uint64_t generation);
-  void reapFinished();
+  void run(HttpRequest request, const Settings& settings, std::uint64_t generation);
   // Hands the response to the main thread; it is dropped there if a shutdown came in between.
   void deliver(std::function<void(HttpClient&, const HttpResponse&)> callback,
                HttpResponse response, std::uint64_t generation);
@@ -108,16 +99,15 @@ class HttpClient {
                               const std::atomic<bool>* stopping);
 
   mutable std::mutex mutex_;
-  std::condition_variable idle_;
   Settings settings_;
-  std::list<Worker> workers_;
-  std::size_t running_ = 0;
   std::atomic<bool> stopping_{false};
   bool standIn_ = false;
   RequestId nextId_ = 1;
   std::vector<Waiting> waiting_;
   // Counts shutdowns; an answer made before the latest one is never delivered.
   std::uint64_t generation_ = 0;
+  // Last: destroyed first, so no worker outlives the state it uses.
+  WorkerThreads workers_;
 };
 
 }  // namespace engine

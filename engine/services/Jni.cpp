@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Utf8.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/services/JniLocalRef.h"
@@ -25,40 +26,9 @@ std::u16string utf8ToUtf16(const std::string& in) {
   out.reserve(in.size());
   std::size_t i = 0;
   while (i < in.size()) {
-    const auto lead = static_cast<unsigned char>(in[i]);
-    int extra = 0;
     char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07;
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (int k = 1; valid && k <= extra; ++k) {
-      if (i + k >= in.size()) {
-        valid = false;
-        break;
-      }
-      const auto next = static_cast<unsigned char>(in[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (!valid || cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    const std::size_t length = decodeUtf8At(in, i, &cp);
+    if (length == 0) {
       out.push_back(kReplacement);
       ++i;
       continue;
@@ -70,7 +40,7 @@ std::u16string utf8ToUtf16(const std::string& in) {
     } else {
       out.push_back(static_cast<char16_t>(cp));
     }
-    i += static_cast<std::size_t>(extra) + 1;
+    i += length;
   }
   return out;
 }

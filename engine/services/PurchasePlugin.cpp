@@ -128,65 +128,36 @@ bool PurchasePlugin::report(const std::function<void(InAppPurchaseListener&)>& f
 
 void PurchasePlugin::reportFromWorker(std::function<void(InAppPurchaseListener&)> fn,
                                       std::chrono::milliseconds delay) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  reapFinished();
-  stopping_ = false;
-  workers_.emplace_back();
-  Worker* worker = &workers_.back();
-  ++running_;
-  worker->thread = std::thread([this, fn = std::move(fn), delay, worker] {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
+  }
+  workers_.start([this, fn = std::move(fn), delay] {
     bool cancelled = false;
     {
       std::unique_lock<std::mutex> wait(mutex_);
       cancelled = wake_.wait_for(wait, delay, [this] { return stopping_; });
     }
     if (!cancelled) report(fn);
-    std::lock_guard<std::mutex> done(mutex_);
-    worker->done = true;
-    --running_;
-    wake_.notify_all();
   });
 }
 
 bool PurchasePlugin::waitUntilIdle(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  const bool idle = wake_.wait_for(lock, timeout, [this] { return running_ == 0; });
-  reapFinished();
-  return idle;
+  return workers_.waitUntilIdle(timeout);
 }
 
 void PurchasePlugin::shutdown() {
-  std::list<Worker> workers;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    workers.swap(workers_);
   }
   wake_.notify_all();
-  for (Worker& worker : workers) {
-    if (worker.thread.joinable()) worker.thread.join();
-  }
-}
-
-void PurchasePlugin::reapFinished() {
-  for (auto it = workers_.begin(); it != workers_.end();) {
-    if (!it->done) {
-      ++it;
-      continue;
-    }
-    if (it->thread.joinable()) it->thread.join();
-    it = workers_.erase(it);
-  }
+  workers_.joinAll();
 }
 
 std::vector<std::string> PurchasePlugin::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return calls_;
-}
-
-void PurchasePlugin::clearCalls() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  calls_.clear();
 }
 
 void PurchasePlugin::record(const std::string& call) {

@@ -15,15 +15,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <list>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/services/InAppPurchaseListener.h"
 #include "engine/services/Product.h"
+#include "engine/services/WorkerThreads.h"
 
 namespace engine {
 
@@ -68,30 +67,24 @@ class PurchasePlugin {
   // Every call made to the plugin, in order: "init", "setListener", "enableUserSideVerification",
   // "purchase NAME".
   std::vector<std::string> calls() const;
-  void clearCalls();
 
  private:
   PurchasePlugin() = default;
-  struct Worker {
-    std::thread thread;
-    bool done = false;
-  };
   void record(const std::string& call);
-  void reapFinished();
 
   mutable std::recursive_mutex listenerMutex_;
   InAppPurchaseListener* listener_ = nullptr;
 
-  mutable std::mutex mutex_;  // guards everything below
+  mutable std::mutex mutex_;  // guards everything below but the workers
   std::condition_variable wake_;
   std::vector<Product> products_;
   bool userSideVerification_ = false;
   bool autoComplete_ = true;
   std::chrono::milliseconds delay_{500};
   std::vector<std::string> calls_;
-  std::list<Worker> workers_;
-  std::size_t running_ = 0;
   bool stopping_ = false;
+  // Last: destroyed first, so no worker outlives the state it uses.
+  WorkerThreads workers_;
 };
 
 }  // namespace engine

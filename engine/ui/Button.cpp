@@ -55,14 +55,9 @@ Texture* Button::shownTexture() const {
 void Button::draw(Renderer& renderer, const Affine& world) {
   const Texture* texture = shownTexture();
   if (!texture) return;
-  const float w = static_cast<float>(texture->width());
-  const float h = static_cast<float>(texture->height());
   const std::uint8_t rgb = bright_ ? 255 : kDimmed;
   // A pressed picture of another size stays centred on the button.
-  const Size size = contentSize();
-  const Affine placed = world * Affine::translation((size.width - w) / 2, (size.height - h) / 2);
-  renderer.drawTexture(*texture, Rect(0, 0, w, h), placed, w, h, Color4B(rgb, rgb, rgb, opacity()),
-                       false);
+  renderer.drawTextureCentred(*texture, world, contentSize(), Color4B(rgb, rgb, rgb, opacity()));
 }
 
 }  // namespace engine

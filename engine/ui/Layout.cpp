@@ -34,13 +34,9 @@ void Layout::setBackgroundImage(const std::string& file) {
 
 void Layout::draw(Renderer& renderer, const Affine& world) {
   if (!background_) return;
-  const float w = static_cast<float>(background_->width());
-  const float h = static_cast<float>(background_->height());
-  const Size size = contentSize();
-  // Natural size, centred: a picture narrower or wider than the row is not stretched.
-  const Affine placed = world * Affine::translation((size.width - w) / 2, (size.height - h) / 2);
-  renderer.drawTexture(*background_, Rect(0, 0, w, h), placed, w, h,
-                       Color4B(255, 255, 255, opacity()), false);
+  // A picture narrower or wider than the row is not stretched.
+  renderer.drawTextureCentred(*background_, world, contentSize(),
+                              Color4B(255, 255, 255, opacity()));
 }
 
 }  // namespace engine

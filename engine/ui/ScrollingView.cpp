@@ -87,10 +87,7 @@ void ScrollingView::placeContainer() {
 }
 
 void ScrollingView::clampOffset() {
-  if (springing_) {
-    springing_ = false;
-    unschedule(kSpringKey);
-  }
+  stopSpringBack();
   offset_ = std::clamp(offset_, 0.0f, maxOffset());
   placeContainer();
 }
@@ -113,10 +110,7 @@ void ScrollingView::addToContainer(Node* child, int localZ, int tag) {
 }
 
 void ScrollingView::onTouchBegan(const Touch& touch) {
-  if (springing_) {
-    springing_ = false;
-    unschedule(kSpringKey);
-  }
+  stopSpringBack();
   dragging_ = true;
   lastLocation_ = touch.location;
 }
@@ -182,10 +176,13 @@ void ScrollingView::stepSpringBack(float dt) {
   const float eased = 1 - (1 - t) * (1 - t);
   offset_ = t >= 1 ? springTo_ : springFrom_ + (springTo_ - springFrom_) * eased;
   placeContainer();
-  if (t >= 1) {
-    springing_ = false;
-    unschedule(kSpringKey);
-  }
+  if (t >= 1) stopSpringBack();
+}
+
+void ScrollingView::stopSpringBack() {
+  if (!springing_) return;
+  springing_ = false;
+  unschedule(kSpringKey);
 }
 
 }  // namespace engine

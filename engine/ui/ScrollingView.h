@@ -79,6 +79,7 @@ class ScrollingView : public Widget {
   void dragBy(float delta);
   void endDrag();
   void stepSpringBack(float dt);
+  void stopSpringBack();
 
   Axis axis_ = Axis::Vertical;
   RefPtr<Node> container_;  // also held here: removeAllChildren on the view must not dangle it

@@ -10,6 +10,15 @@
 
 namespace engine {
 
+namespace {
+
+bool insideContent(const Node& node, Vec2 world) {
+  const Size size = node.contentSize();
+  return Rect(0, 0, size.width, size.height).containsPoint(node.convertToNodeSpace(world));
+}
+
+}  // namespace
+
 Widget::Widget() = default;
 
 Widget::~Widget() = default;
@@ -66,18 +75,13 @@ void Widget::addTouchEventListener(TouchCallback callback) {
 }
 
 bool Widget::containsLocal(Vec2 world) const {
-  const Size size = contentSize();
-  return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(world));
+  return insideContent(*this, world);
 }
 
 bool Widget::hitTest(Vec2 world) const {
   if (!containsLocal(world)) return false;
   for (const Node* node = parent(); node; node = node->parent()) {
-    if (!node->clipsChildren()) continue;
-    const Size size = node->contentSize();
-    if (!Rect(0, 0, size.width, size.height).containsPoint(node->convertToNodeSpace(world))) {
-      return false;
-    }
+    if (node->clipsChildren() && !insideContent(*node, world)) return false;
   }
   return true;
 }

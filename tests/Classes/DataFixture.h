@@ -64,7 +64,16 @@ inline RawDb openRaw(const std::string& path) {
   return RawDb(raw);
 }
 
-// Sets TZ and makes the C library read it again.
+// Runs statements on the database file at path (made when missing); an SQL error fails the test.
+inline void execOn(const std::string& path, const std::string& sql) {
+  RawDb db = openRaw(path);
+  ASSERT_TRUE(db) << path;
+  char* error = nullptr;
+  const int status = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(status, SQLITE_OK) << sql << ": " << (error != nullptr ? error : "");
+  sqlite3_free(error);
+}
+
 // Every row of a query on the database file at path, each value read as a 64-bit integer; a
 // query that cannot run fails the test and gives no rows.
 inline std::vector<std::vector<long long>> queryRows(const std::string& path,
@@ -88,6 +97,7 @@ inline std::vector<std::vector<long long>> queryRows(const std::string& path,
   return rows;
 }
 
+// Sets TZ and makes the C library read it again.
 inline void useTimeZone(const char* tz) {
   setenv("TZ", tz, 1);
   tzset();
@@ -142,12 +152,7 @@ class DataFixture : public ::testing::Test {
     const std::string path = dir.path() + "assets/db/tasselfin.db";
     ASSERT_TRUE(dir.write("assets/db/.keep", ""));
     std::remove(path.c_str());
-    RawDb db = openRaw(path);
-    ASSERT_TRUE(db);
-    char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db.get(), schemaText().c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error != nullptr ? error : "");
-    sqlite3_free(error);
+    execOn(path, schemaText());
   }
 
   void writeMaster(const std::string& name, const std::string& text) {
@@ -181,12 +186,7 @@ class DataFixture : public ::testing::Test {
   // SQL error.
   void exec(const std::string& sql) const {
     database();
-    RawDb db = openRaw(copyPath());
-    ASSERT_TRUE(db);
-    char* error = nullptr;
-    const int status = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(status, SQLITE_OK) << sql << ": " << (error != nullptr ? error : "");
-    sqlite3_free(error);
+    execOn(copyPath(), sql);
   }
 
   // Every row of a query on the working copy, each value read as a 64-bit integer.

@@ -17,6 +17,7 @@
 #include "Common.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "ScreenFactory.h"
 #include "Splash.h"
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
@@ -37,15 +38,8 @@ using gametest::HarnessSetUp;
 // A yard in all but its exact class: the foreground rule must leave it alone.
 class LookalikeYard : public Main {
  public:
-  static LookalikeYard* create() {
-    auto* layer = new LookalikeYard();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  static LookalikeYard* create() { return ScreenFactory<LookalikeYard>::create(); }
+  static engine::Scene* createScene() { return ScreenFactory<LookalikeYard>::createScene(); }
 };
 
 class GameApplicationTest : public GameHarnessTest {
@@ -62,22 +56,10 @@ class GameApplicationTest : public GameHarnessTest {
   // The engine's view of the application: the callbacks are all it calls.
   static engine::Application* app() { return engine::Application::instance(); }
 
-  void show(engine::Scene* scene) {
-    ASSERT_NE(scene, nullptr);
-    engine::Director::instance().replaceScene(scene);
-    harness->step();
-  }
-
   // A scene holding one plain layer: a menu screen as far as the foreground rule can tell.
   static engine::Scene* menuScene() {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::Layer::create());
-    return scene;
-  }
-
-  static engine::Scene* sceneWith(engine::Layer* layer) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
     return scene;
   }
 };
@@ -159,9 +141,7 @@ TEST_F(GameApplicationTest, LaterLaunchCountsOnAndKeepsTheStoredDatabase) {
     const std::string asset = engine::FileUtils::instance().assetRoot() + "db/tasselfin.db";
     engine::FileUtils::instance().writeAtomically(copy,
                                                   engine::FileUtils::instance().readAll(asset));
-    gamedata::RawDb db = gamedata::openRaw(copy);
-    sqlite3_exec(db.get(), "INSERT INTO coin (id, number) VALUES (1, 35), (2, 7);", nullptr,
-                 nullptr, nullptr);
+    gamedata::execOn(copy, "INSERT INTO coin (id, number) VALUES (1, 35), (2, 7);");
   });
   engine::KeyValueStore::instance().reload();
   EXPECT_EQ(engine::KeyValueStore::instance().getInt("AppLaunchCount"), 5);
@@ -244,7 +224,7 @@ TEST_F(GameApplicationTest, ForegroundReplacesOnlyAnExactYardAtOnce) {
   const std::array<Case, 5> cases{{
       {"the yard", [] { return Main::createScene(); }, true},
       {"a menu screen", [] { return menuScene(); }, false},
-      {"a class derived from the yard", [] { return sceneWith(LookalikeYard::create()); }, false},
+      {"a class derived from the yard", [] { return LookalikeYard::createScene(); }, false},
       {"the time travel", [] { return TimeTravel::createScene(); }, false},
       {"a scene with only its camera", [] { return engine::Scene::create(); }, false},
   }};

@@ -28,18 +28,7 @@ constexpr float kH = 1136;
 class MainShellTest : public GameHarnessTest {
  protected:
   // Builds a yard and puts it on display; the yard layer, or null.
-  Main* enterYard() {
-    engine::Scene* scene = Main::createScene();
-    if (scene == nullptr) return nullptr;
-    engine::Director& director = engine::Director::instance();
-    if (director.runningScene() == nullptr) {
-      director.runWithScene(scene);
-    } else {
-      director.replaceScene(scene);
-    }
-    harness->step();
-    return dynamic_cast<Main*>(content());
-  }
+  Main* enterYard() { return enter<Main>(); }
 
   engine::ScrollView* scrollView(Main* yard) const {
     return dynamic_cast<engine::ScrollView*>(yard->childByTag(kTagScrollView));

@@ -18,13 +18,8 @@ using gametest::GameHarnessTest;
 
 class SplashTest : public GameHarnessTest {
  protected:
-  void start() {
-    engine::Scene* scene = Splash::createScene();
-    ASSERT_NE(scene, nullptr);
-    engine::Director::instance().runWithScene(scene);
-    harness->step();  // the scene enters; its clocks start here
-    ASSERT_TRUE(harness->sceneChildIs<Splash>(1));
-  }
+  // The scene enters in the first frame; its clocks start there.
+  void start() { ASSERT_NE(enter<Splash>(), nullptr); }
 
   // Frames after the entry until a fade is on display; -1 when none within maxFrames.
   int framesUntilFade(int maxFrames) {

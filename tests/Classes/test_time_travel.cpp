@@ -19,13 +19,7 @@ using gametest::GameHarnessTest;
 
 class TimeTravelTest : public GameHarnessTest {
  protected:
-  void start() {
-    engine::Scene* scene = TimeTravel::createScene();
-    ASSERT_NE(scene, nullptr);
-    engine::Director::instance().runWithScene(scene);
-    harness->step();
-    ASSERT_TRUE(harness->sceneChildIs<TimeTravel>(1));
-  }
+  void start() { ASSERT_NE(enter<TimeTravel>(), nullptr); }
 };
 
 TEST_F(TimeTravelTest, WhiteScreenWithTheAdFrame) {

@@ -6,7 +6,6 @@
 // arranges and reads rows of the working copy. Owned by one test.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -35,7 +34,7 @@ inline const std::vector<std::string>& pushTexts() {
 }
 
 // Writes everything the game reads at launch and in the first screens under root (the asset
-// folder); false when a file could not be written.
+// folder); false when a file could not be written. A schema that does not run fails the test.
 inline bool writeGameAssets(const std::string& root) {
   const auto write = [&root](const std::string& relative, const std::string& bytes) {
     const std::string path = root + relative;
@@ -44,14 +43,7 @@ inline bool writeGameAssets(const std::string& root) {
     return engine::FileUtils::instance().writeAtomically(path, bytes);
   };
   if (!write("db/.keep", "")) return false;
-  {
-    gamedata::RawDb db = gamedata::openRaw(root + "db/tasselfin.db");
-    if (!db) return false;
-    if (sqlite3_exec(db.get(), gamedata::schemaText().c_str(), nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
-      return false;
-    }
-  }
+  gamedata::execOn(root + "db/tasselfin.db", gamedata::schemaText());
   std::string push = "id,text\n";
   for (std::size_t i = 0; i < pushTexts().size(); ++i) {
     push += std::to_string(i + 1) + "," + pushTexts()[i] + "\n";
@@ -101,12 +93,7 @@ class GameHarnessTest : public ::testing::Test {
   // Runs statements on the working copy (made first when missing).
   void exec(const std::string& sql) const {
     DataControlSQL::getInstance();
-    gamedata::RawDb db = gamedata::openRaw(copyPath());
-    ASSERT_TRUE(db);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << sql << ": " << (error != nullptr ? error : "");
-    sqlite3_free(error);
+    gamedata::execOn(copyPath(), sql);
   }
 
   // Every row of a query on the working copy, each value as a 64-bit integer.
@@ -116,6 +103,26 @@ class GameHarnessTest : public ::testing::Test {
 
   // The layer of the running scene (child 1), or null.
   engine::Node* content() const { return harness->sceneChild(1); }
+
+  // Puts the scene on display (in place of the running one, if any) and runs the frame it
+  // enters in; a null scene fails the test.
+  void show(engine::Scene* scene) {
+    ASSERT_NE(scene, nullptr);
+    engine::Director& director = engine::Director::instance();
+    if (director.runningScene() == nullptr) {
+      director.runWithScene(scene);
+    } else {
+      director.replaceScene(scene);
+    }
+    harness->step();
+  }
+
+  // A new scene of Screen put on display; its layer, or null when it is not exactly a Screen.
+  template <class Screen>
+  Screen* enter() {
+    show(Screen::createScene());
+    return harness->sceneChildIs<Screen>(1) ? static_cast<Screen*>(content()) : nullptr;
+  }
 
   std::unique_ptr<engine::testing::Harness> harness;
 

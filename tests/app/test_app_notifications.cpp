@@ -67,12 +67,7 @@ class AppNotificationsTest : public GameHarnessTest {
     setUp.clockStart = kNoon;
     setUp.loadHook = [arrangeSql] {
       if (arrangeSql.empty()) return;
-      gamedata::RawDb db =
-          gamedata::openRaw(engine::FileUtils::instance().assetRoot() + "db/tasselfin.db");
-      char* error = nullptr;
-      const int status = sqlite3_exec(db.get(), arrangeSql.c_str(), nullptr, nullptr, &error);
-      EXPECT_EQ(status, SQLITE_OK) << (error != nullptr ? error : "");
-      sqlite3_free(error);
+      gamedata::execOn(engine::FileUtils::instance().assetRoot() + "db/tasselfin.db", arrangeSql);
     };
     boot(setUp);
   }

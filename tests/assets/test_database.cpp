@@ -6,13 +6,12 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PackPaths.h"
+#include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"
 
 namespace assetcheck {
@@ -28,10 +27,7 @@ struct FinalizeStmt {
 using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return engine::FileUtils::instance().readAll(path);
 }
 
 std::string assetPath() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Common.h"
+#include "Constants.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
 #include "engine/platform/FileUtils.h"
@@ -218,7 +219,7 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
   // its sixteenth character on, so each pack needs its product with a 15-character prefix.
   const std::string config =
       engine::FileUtils::instance().readAll(packRoot() + "plugin/purchase.cfg");
-  if (config.empty()) GTEST_SKIP() << "no purchase plugin configuration in the pack";
+  ASSERT_FALSE(config.empty()) << "no purchase plugin configuration in the pack";
   std::vector<std::vector<std::string>> products;
   for (const std::string& line : Common::split(config, "\n"))
     if (!line.empty() && line[0] != '#') products.push_back(Common::split(line, ","));
@@ -231,8 +232,8 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
     ASSERT_NE(product, nullptr) << "no product coin" << pack[0];
     ASSERT_GE(product->size(), 2u);
     const std::string& store = (*product)[1];
-    EXPECT_EQ(store.size(), 15 + pack[0].size()) << store;
-    EXPECT_EQ(store.substr(std::min<std::size_t>(15, store.size())), pack[0]) << store;
+    EXPECT_EQ(store.size(), kStoreIdentifierPrefixLength + pack[0].size()) << store;
+    EXPECT_EQ(store.substr(std::min(kStoreIdentifierPrefixLength, store.size())), pack[0]) << store;
   }
 }
 

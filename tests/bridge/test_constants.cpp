@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Common.h"
 #include "Constants.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ std::string sourceDir() {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return engine::FileUtils::instance().readAll(path);
 }
 
 TEST(ConstantsTest, TheHostClassPathNamesTheDesktopHostsJavaClass) {

@@ -4,23 +4,24 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -32,25 +33,9 @@ struct HostRun {
   std::string err;
 };
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 class DesktopHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tasselfin-host-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // Runs the host with the arguments; stdin comes from `input`.
   HostRun host(std::vector<std::string> args, const std::string& input = "") {
@@ -73,8 +58,8 @@ class DesktopHostTest : public ::testing::Test {
     if (spawned != 0) return run;
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = readFile(out);
-    run.err = readFile(err);
+    run.out = temp_.read("stdout.txt");
+    run.err = temp_.read("stderr.txt");
     return run;
   }
 
@@ -84,7 +69,8 @@ class DesktopHostTest : public ::testing::Test {
     return host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt"});
   }
 
-  std::string dir_;
+  engine::testing::TempDir temp_;
+  const std::string dir_ = temp_.path();
 };
 
 struct Pixel {
@@ -159,20 +145,26 @@ TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
   const HostRun run = script(
       "# the launch, the splash's second, its fade through black, the yard\n"
       "scene\n"
-      "shot " + dir_ + "splash.png\n"
+      "shot " +
+      dir_ +
+      "splash.png\n"
       "wait 1.2\n"
       "scene\n"
       "wait 0.5\n"
       "scene\n"
-      "shot " + dir_ + "yard.png\n"
+      "shot " +
+      dir_ +
+      "yard.png\n"
       "quit\n"
-      "shot " + dir_ + "never.png\n");
+      "shot " +
+      dir_ + "never.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string scenes = "scene: Splash\nscene: transition\nscene: Main\n";
   ASSERT_EQ(run.out.compare(0, kLaunchCancels.size() + scenes.size(), kLaunchCancels + scenes), 0)
       << run.out;
   EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size() + scenes.size()))
-      << "quitting goes through the background, which schedules the reminders:\n" << run.out;
+      << "quitting goes through the background, which schedules the reminders:\n"
+      << run.out;
   EXPECT_EQ(count(run.out, "\n"), 5u + 3u + 3u) << run.out;
   EXPECT_NE(run.err.find("libraryInit"), std::string::npos) << "the load line: " << run.err;
 
@@ -196,7 +188,8 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
   const int inserted = sqlite3_exec(
-      db, "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
+      db,
+      "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
       nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ASSERT_EQ(inserted, SQLITE_OK);
@@ -205,7 +198,8 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
       "wait 1.6\n"
       "drag 600 300 100 300 0.5\n"
       "wait 0.1\n"
-      "shot " + dir_ + "scrolled.png\n");
+      "shot " +
+      dir_ + "scrolled.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
   const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
@@ -242,7 +236,8 @@ TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
   ASSERT_NE(at, std::string::npos) << run.out;
   const std::string routed = "scene: Splash\nscene: Main\n";
   EXPECT_EQ(run.out.compare(at, routed.size(), routed), 0)
-      << "coming back to the yard rebuilds it through the splash:\n" << run.out;
+      << "coming back to the yard rebuilds it through the splash:\n"
+      << run.out;
   EXPECT_EQ(count(run.out, "cancelLocalNotification"), 5u) << "only the launch cancels";
   EXPECT_EQ(count(run.out, "setLocalNotification"), 6u) << "each move to the background sets";
 }

@@ -4,7 +4,7 @@
 
 tasselfin_test(test_desktop_host
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktop_host.cpp ${CMAKE_CURRENT_LIST_DIR}/test_host_script.cpp
-  LIBS tasselfin_desktop engine
+  LIBS tasselfin_desktop engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV})
 add_dependencies(test_desktop_host tasselfin)
 target_compile_definitions(test_desktop_host PRIVATE

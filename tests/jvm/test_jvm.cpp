@@ -24,6 +24,7 @@
 #include "engine/services/JniThreadAttachment.h"
 #include "engine/services/UrlOpener.h"
 #include "jvm/HostRecord.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -45,29 +46,16 @@ constexpr HostMethod kSetNotification{"setLocalNotification", "(Ljava/lang/Strin
 constexpr HostMethod kCancelNotification{"cancelLocalNotification", "(I)V"};
 constexpr HostMethod kDensity{"getAndroidDensity", "()F"};
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 class JvmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tasselfin-jvm-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
+    ASSERT_FALSE(dir_.empty());
     engine::FileUtils::instance().setWritablePath(dir_);
     engine::KeyValueStore::instance().setFilePath(dir_ + "settings.kv");
     engine::UrlOpener::setLaunchEnabled(false);
   }
-  void TearDown() override {
-    jvm_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  // The VM goes before the folder it writes into.
+  void TearDown() override { jvm_.reset(); }
 
   void startVm(const char* jar, std::vector<std::string> options = {}) {
     options.push_back("-Dtasselfin.dataDir=" + dir_);
@@ -99,7 +87,8 @@ class JvmTest : public ::testing::Test {
     return called;
   }
 
-  std::string dir_;
+  engine::testing::TempDir temp_;
+  const std::string dir_ = temp_.path();
   std::unique_ptr<desktop::EmbeddedJvm> jvm_;
 };
 
@@ -304,7 +293,7 @@ TEST_F(JvmTest, DesktopHostStoresThePictureBeforeSettingTheFlag) {
     pictures.push_back(entry.path());
   }
   ASSERT_EQ(pictures.size(), 1u);
-  EXPECT_EQ(readFile(pictures[0].string()), "picture bytes");
+  EXPECT_EQ(temp_.read("Pictures/" + pictures[0].filename().string()), "picture bytes");
 }
 
 TEST_F(JvmTest, DesktopHostKeepsTheNotificationScheduleAndOpensTheStorePage) {
@@ -317,7 +306,7 @@ TEST_F(JvmTest, DesktopHostKeepsTheNotificationScheduleAndOpensTheStorePage) {
                                   {"Come back soon", 86400, 1}));
   ASSERT_TRUE(
       Jni::callStaticVoid(kHost, kCancelNotification.name, kCancelNotification.signature, {5}));
-  const std::string schedule = readFile(dir_ + "notifications.txt");
+  const std::string schedule = temp_.read("notifications.txt");
   EXPECT_NE(schedule.find("1\t"), std::string::npos) << schedule;
   EXPECT_NE(schedule.find("\tCome back soon\n"), std::string::npos) << "replaced under its id";
   EXPECT_EQ(schedule.find("Come back\n"), std::string::npos);
@@ -327,12 +316,12 @@ TEST_F(JvmTest, DesktopHostKeepsTheNotificationScheduleAndOpensTheStorePage) {
   ASSERT_TRUE(
       Jni::callStaticVoid(kHost, kSetNotification.name, kSetNotification.signature, {"Now", 0, 6}));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (readFile(dir_ + "notifications.txt").find("\tNow\n") != std::string::npos &&
+  while (temp_.read("notifications.txt").find("\tNow\n") != std::string::npos &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(readFile(dir_ + "notifications.txt").find("\tNow\n"), std::string::npos);
-  EXPECT_NE(readFile(dir_ + "notifications.txt").find("\tCome back soon\n"), std::string::npos);
+  EXPECT_EQ(temp_.read("notifications.txt").find("\tNow\n"), std::string::npos);
+  EXPECT_NE(temp_.read("notifications.txt").find("\tCome back soon\n"), std::string::npos);
 
   engine::UrlOpener::clearRecord();
   ASSERT_TRUE(Jni::callStaticVoid(kHost, kOpenStore.name, kOpenStore.signature));

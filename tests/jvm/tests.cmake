@@ -21,7 +21,7 @@ set(TASSELFIN_JVM_TEST_ENV
   LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-jvm.supp:print_suppressions=0)
 tasselfin_test(test_jvm
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_jvm.cpp
-  LIBS tasselfin_desktop engine
+  LIBS tasselfin_desktop engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV})
 add_dependencies(test_jvm tasselfin_host_jar tasselfin_recording_host_jar tasselfin_partial_host_jar)
 target_compile_definitions(test_jvm PRIVATE

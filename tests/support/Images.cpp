@@ -4,18 +4,10 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <memory>
+
+#include "engine/render/SdlHandle.h"
 
 namespace engine::testing {
-
-namespace {
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-}  // namespace
 
 bool writeSolidPng(const std::string& path, int width, int height, Color4B color) {
   if (width <= 0 || height <= 0) return false;

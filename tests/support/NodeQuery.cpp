@@ -58,18 +58,8 @@ std::vector<Node*> nodesInDrawingOrder(Node* root) {
 
 Rect worldBox(const Node* node) {
   if (node == nullptr) return {};
-  const Affine world = node->worldTransform();
   const Size size = node->contentSize();
-  const Vec2 corners[] = {world.apply({0, 0}), world.apply({size.width, 0}),
-                          world.apply({0, size.height}), world.apply({size.width, size.height})};
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return node->worldTransform().applyToRect({0, 0, size.width, size.height});
 }
 
 }  // namespace engine::testing

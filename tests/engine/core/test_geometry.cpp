@@ -54,6 +54,31 @@ TEST(Affine, ComposesRightToLeftAndInvertsExactly) {
   EXPECT_NEAR(back.y, -2.25f, 1e-5);
 }
 
+TEST(Affine, MapsARectToTheBoxAroundAllFourCorners) {
+  struct Case {
+    const char* name;
+    Affine transform;
+    Rect expected;
+  };
+  const Rect rect(10, 20, 30, 40);
+  const std::array<Case, 5> cases{{
+      {"identity", Affine::identity(), {10, 20, 30, 40}},
+      {"scale then move", Affine::translation(5, -5) * Affine::scaling(2, 0.5f), {25, 5, 60, 20}},
+      {"mirrored in y", Affine::scaling(1, -1), {10, -60, 30, 40}},
+      {"quarter turn", {0, 1, -1, 0, 0, 0}, {-60, 10, 40, 30}},
+      // Here the x edges come from the corners off the diagonal.
+      {"sheared", {1, 0, -1, 1, 0, 0}, {-50, 20, 70, 40}},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect box = c.transform.applyToRect(rect);
+    EXPECT_FLOAT_EQ(box.minX(), c.expected.minX());
+    EXPECT_FLOAT_EQ(box.minY(), c.expected.minY());
+    EXPECT_FLOAT_EQ(box.size.width, c.expected.size.width);
+    EXPECT_FLOAT_EQ(box.size.height, c.expected.size.height);
+  }
+}
+
 TEST(Affine, ACollapsedTransformMapsNoPointIntoARect) {
   const Vec2 p = Affine::scaling(0, 0).inverse().apply({1, 1});
   EXPECT_TRUE(std::isnan(p.x));

@@ -90,6 +90,8 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
   files().setWritablePath(folder);
   EXPECT_EQ(files().writablePath(), folder + "/");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(files().writablePathFor("shots/a.png"), folder + "/shots/a.png");
+  EXPECT_EQ(files().writablePathFor("/elsewhere/a.png"), "/elsewhere/a.png");
 }
 
 TEST(FileUtilsDefaults, WritablePathFollowsTheUserDataFolder) {

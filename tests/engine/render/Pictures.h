@@ -1,11 +1,13 @@
 #pragma once
-// Small PNG files and pixel probes for the render tests: pictures are made
-// on the fly in a test's folder, so no test depends on the shipped assets.
+// Small PNG files and pixel probes for the render tests (on top of the shared
+// ones, readPixel among them): pictures are made on the fly in a test's
+// folder, so no test depends on the shipped assets.
 
 #include <string>
 
 #include "engine/core/Geometry.h"
 #include "engine/render/SdlHandle.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 
@@ -16,8 +18,6 @@ inline bool writePng(const std::string& path, int w, int h, Color4B fill) {
 }
 // Decodes a PNG written by the engine; null when it cannot be read.
 SurfacePtr readPng(const std::string& path);
-// The pixel at (x, y), y down, of an RGBA32 surface.
-Color4B pixelOf(SDL_Surface* surface, int x, int y);
 // True when every channel differs by at most tolerance.
 bool near(Color4B a, Color4B b, int tolerance = 2);
 std::string describe(Color4B c);

@@ -35,7 +35,7 @@ class RenderTextureTest : public ::testing::Test {
 
   // Expected colour at picture pixel (x, y down) of a surface.
   static void expectPixel(SDL_Surface* surface, int x, int y, Color4B want) {
-    const Color4B got = pixelOf(surface, x, y);
+    const Color4B got = readPixel(surface, x, y);
     EXPECT_TRUE(near(got, want)) << "at (" << x << ", " << y << "): " << describe(got) << ", want "
                                  << describe(want);
   }

@@ -88,7 +88,7 @@ TEST_F(ScreenCaptureTest, CapturesTheNextFrameWithoutNodesHiddenBefore) {
   ASSERT_TRUE(png);
   EXPECT_EQ(png->w, 640);
   EXPECT_EQ(png->h, 1136);
-  const Color4B middle = pixelOf(png.get(), 320, 568);
+  const Color4B middle = readPixel(png.get(), 320, 568);
   EXPECT_TRUE(near(middle, kBlue)) << describe(middle);
 }
 
@@ -111,7 +111,7 @@ TEST_F(ScreenCaptureTest, CapturesTheWholeFramebufferWithBars) {
   for (const Probe& p : {Probe{40, 568, kBlack}, Probe{760, 568, kBlack}, Probe{100, 100, kBlue},
                          Probe{400, 568, kRed}}) {
     SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-    const Color4B got = pixelOf(png.get(), p.x, p.y);
+    const Color4B got = readPixel(png.get(), p.x, p.y);
     EXPECT_TRUE(near(Color4B(got.r, got.g, got.b), p.want)) << describe(got);
   }
 }

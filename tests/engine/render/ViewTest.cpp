@@ -80,7 +80,7 @@ TEST(ViewTest, WindowCaptureKeepsTheFrameDrawnBeforePresenting) {
   ASSERT_TRUE(png);
   EXPECT_EQ(png->w, 320);
   EXPECT_EQ(png->h, 568);
-  const Color4B middle = pixelOf(png.get(), 160, 284);
+  const Color4B middle = readPixel(png.get(), 160, 284);
   EXPECT_TRUE(near(Color4B(middle.r, middle.g, middle.b), kRed)) << describe(middle);
   Director::instance().reset();
   Director::instance().setView(nullptr);

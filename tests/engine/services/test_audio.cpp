@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "ServicesTempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/services/Audio.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class AudioTest : public ::testing::Test {
   }
   void TearDown() override { Audio::instance().end(); }
 
-  ServicesTempDir dir_;
+  engine::testing::TempDir dir_;
 };
 
 // One operation on the player and the state it must be in afterwards.

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "ServicesTempDir.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/services/PurchasePlugin.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class PurchasePluginTest : public ::testing::Test {
     PurchasePlugin::instance().setListener(nullptr);
   }
 
-  ServicesTempDir dir_;
+  engine::testing::TempDir dir_;
   RecordingListener listener_;
   std::thread::id mainThread_ = std::this_thread::get_id();
 };

@@ -7,25 +7,17 @@
 #include <array>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "ServicesTempDir.h"
 #include "engine/services/UrlOpener.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using engine::UrlOpener;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // A stand-in opener that writes its argument count and arguments to a file.
-std::string writeRecordingOpener(const ServicesTempDir& dir) {
+std::string writeRecordingOpener(const engine::testing::TempDir& dir) {
   const std::string script = dir.path() + "opener";
   dir.write("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + dir.path() +
                           "args.tmp\"\nmv \"" + dir.path() + "args.tmp\" \"" + dir.path() +
@@ -35,27 +27,27 @@ std::string writeRecordingOpener(const ServicesTempDir& dir) {
 }
 
 // Bounded wait for the opener process to finish writing.
-std::string waitForFile(const std::string& path) {
+std::string waitForFile(const engine::testing::TempDir& dir, const std::string& name) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream probe(path);
-    if (probe.good()) return readFile(path);
+    std::ifstream probe(dir.file(name));
+    if (probe.good()) return dir.read(name);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {};
 }
 
 TEST(UrlOpener, HandsTheUrlOverAsOneArgumentWithoutAShell) {
-  ServicesTempDir dir;
+  engine::testing::TempDir dir;
   UrlOpener::setProgram(writeRecordingOpener(dir));
   const std::string url = "http://ads.example/a page.html?x=1;touch $HOME/pwned&y=`id`";
   ASSERT_TRUE(UrlOpener::openURL(url));
-  EXPECT_EQ(waitForFile(dir.path() + "args"), "1\n" + url + "\n");
+  EXPECT_EQ(waitForFile(dir, "args"), "1\n" + url + "\n");
   EXPECT_EQ(UrlOpener::openedURLs(), std::vector<std::string>{url});
 }
 
 TEST(UrlOpener, RecordsButDoesNotOpenWhatIsNotAWebAddress) {
-  ServicesTempDir dir;
+  engine::testing::TempDir dir;
   UrlOpener::setProgram(writeRecordingOpener(dir));
   const std::array<const char*, 4> kRefused{"file:///etc/passwd", "--help", "/usr/bin/id",
                                             "javascript:alert(1)"};

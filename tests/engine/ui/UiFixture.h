@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -69,6 +71,21 @@ class UiFixture : public ::testing::Test {
   }
   // The pixel under a design point, as the last frame drew it.
   Color4B pixelAt(float x, float y) const { return harness_->pixelAtDesign(x, y); }
+
+  // A full-screen layer added at z whose swallowing listener claims every touch (a popup's guard,
+  // or a catch-all below the widgets); began, when given, counts the touches it claimed.
+  engine::ColorLayer* addSwallowingLayer(Color4B color, int z, int* began = nullptr) {
+    engine::ColorLayer* cover = engine::ColorLayer::create(color);
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->setSwallow(true);
+    listener->onBegan = [began](const engine::Touch&) {
+      if (began != nullptr) ++*began;
+      return true;
+    };
+    cover->addTouchListener(listener);
+    layer()->addChild(cover, z);
+    return cover;
+  }
 
   // A PNG of one colour under the search path "ui"; returns the name to load it by.
   std::string picture(const std::string& name, int w, int h, Color4B color) const {

@@ -166,16 +166,9 @@ TEST_F(ButtonTest, StateChangedAfterBeganIsNotCheckedAgain) {
 
 TEST_F(ButtonTest, DisabledButtonPassesTouchesBelowAndKeepsItsLook) {
   // A swallowing listener under the button that claims every touch.
-  engine::ColorLayer* below = engine::ColorLayer::create(Color4B(0, 0, 0, 0));
   int belowBegan = 0;
-  engine::TouchListener* listener = engine::TouchListener::create();
-  listener->setSwallow(true);
-  listener->onBegan = [&belowBegan](const engine::Touch&) {
-    ++belowBegan;
-    return true;
-  };
-  below->addTouchListener(listener);
-  layer()->addChild(below, 0);
+  engine::TouchListener* listener =
+      addSwallowingLayer(Color4B(0, 0, 0, 0), 0, &belowBegan)->touchListeners().front();
   Button* button = addButton(1);
 
   tap(320, 500);
@@ -293,12 +286,8 @@ TEST_F(ButtonTest, ButtonMovedToAnotherParentStillTakesTouches) {
 
 TEST_F(ButtonTest, DimLayerBlocksButtonsBelowWhilePopupButtonsAboveItWork) {
   Button* below = addButton(1241);
-  engine::ColorLayer* dim = engine::ColorLayer::create(Color4B(0, 0, 0, 128));
-  engine::TouchListener* guard = engine::TouchListener::create();
-  guard->setSwallow(true);
-  guard->onBegan = [](const engine::Touch&) { return true; };
-  dim->addTouchListener(guard);
-  layer()->addChild(dim, 1244);
+  engine::ColorLayer* dim = addSwallowingLayer(Color4B(0, 0, 0, 128), 1244);
+  engine::TouchListener* guard = dim->touchListeners().front();
   EventLog popupLog;
   Button* yes = Button::create(picture("yes.png", 80, 40, kGreen), "yes.png");
   yes->setPosition(320, 300);

@@ -5,7 +5,6 @@
 
 #include "UiFixture.h"
 #include "engine/input/Touch.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 
@@ -77,16 +76,8 @@ TEST_F(LayoutTest, MissingBackgroundLeavesTheRowEmpty) {
 
 TEST_F(LayoutTest, TouchDisabledRowLetsItsButtonsReactAndPassesTheRest) {
   // A swallowing listener below, to see which touches go through the row.
-  engine::ColorLayer* below = engine::ColorLayer::create(Color4B(0, 0, 0, 0));
-  engine::TouchListener* listener = engine::TouchListener::create();
-  listener->setSwallow(true);
   int belowBegan = 0;
-  listener->onBegan = [&belowBegan](const engine::Touch&) {
-    ++belowBegan;
-    return true;
-  };
-  below->addTouchListener(listener);
-  layer()->addChild(below, 0);
+  addSwallowingLayer(Color4B(0, 0, 0, 0), 0, &belowBegan);
 
   Layout* row = addRow();
   EXPECT_FALSE(row->isTouchEnabled());

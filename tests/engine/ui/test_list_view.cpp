@@ -307,12 +307,7 @@ TEST_F(ListViewTest, OffsetSurvivesAPopupOpeningAndClosing) {
   ListView* list = makeList(5, true);
   drag({320, 600}, {320, 720}, 4);
   ASSERT_FLOAT_EQ(list->offset(), 120);
-  engine::ColorLayer* dim = engine::ColorLayer::create(Color4B(0, 0, 0, 128));
-  engine::TouchListener* guard = engine::TouchListener::create();
-  guard->setSwallow(true);
-  guard->onBegan = [](const engine::Touch&) { return true; };
-  dim->addTouchListener(guard);
-  layer()->addChild(dim, 1244);
+  engine::ColorLayer* dim = addSwallowingLayer(Color4B(0, 0, 0, 128), 1244);
   // Under the popup the list does not move.
   drag({320, 600}, {320, 800}, 4);
   EXPECT_FLOAT_EQ(list->offset(), 120);
