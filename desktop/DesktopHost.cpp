@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
@@ -340,13 +341,7 @@ void DesktopHost::pumpEvents() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-          enterBackground();
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                   event.window.event == SDL_WINDOWEVENT_SHOWN) {
-          enterForeground();
-        }
+        lifecycle_.onWindowEvent(event.window.event);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -377,6 +372,13 @@ void DesktopHost::pumpEvents() {
       default:
         break;
     }
+  }
+  const std::optional<bool> visible = lifecycle_.takeVisibility();
+  if (!visible) return;
+  if (*visible) {
+    enterForeground();
+  } else {
+    enterBackground();
   }
 }
 

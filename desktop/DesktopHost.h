@@ -14,6 +14,7 @@
 
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
+#include "desktop/WindowLifecycle.h"
 
 namespace engine {
 class Application;
@@ -60,6 +61,7 @@ class DesktopHost {
   HostOptions options_;
   LoadHook loadHook_;
   std::unique_ptr<EmbeddedJvm> jvm_;
+  WindowLifecycle lifecycle_;
   engine::Application* app_ = nullptr;
   bool videoStarted_ = false;
   bool background_ = false;
