@@ -102,16 +102,9 @@ TEST_F(MainShellTest, ScrollViewAndBackgroundCoverTheVisibleArea) {
 
   const auto& inside = view->innerContainer()->children();
   ASSERT_EQ(inside.size(), 1u);
-  auto* background = dynamic_cast<engine::Sprite*>(inside[0]);
-  ASSERT_NE(background, nullptr);
-  EXPECT_EQ(background->pictureName(), "background.png");
-  EXPECT_EQ(background->localZOrder(), kZBackground);
-  EXPECT_EQ(background->anchorPoint().x, 0);
-  EXPECT_EQ(background->anchorPoint().y, 0.5f);
-  EXPECT_EQ(background->position().x, 0);
-  EXPECT_EQ(background->position().y, kH / 2);
+  gametest::expectPlaced(inside[0], {"background.png", kZBackground, {0, 0.5f}, {0, kH / 2}});
   // One picture for every area: its own width, not the container's.
-  EXPECT_EQ(background->contentSize().width, gametest::kBackgroundWidth);
+  EXPECT_EQ(inside[0]->contentSize().width, gametest::kBackgroundWidth);
 
   // The yard is drawn: the background's green shows at the top left of the screen.
   harness->step();

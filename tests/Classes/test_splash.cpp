@@ -9,7 +9,6 @@
 #include "Splash.h"
 #include "app/GameHarness.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {
@@ -37,15 +36,8 @@ TEST_F(SplashTest, ShowsThePictureCentred) {
   Splash* splash = dynamic_cast<Splash*>(content());
   ASSERT_NE(splash, nullptr);
   ASSERT_EQ(splash->children().size(), 1u);
-  auto* picture = dynamic_cast<engine::Sprite*>(splash->children()[0]);
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->pictureName(), "bg_splash.png");
-  EXPECT_EQ(picture->localZOrder(), kZBackground);
-  EXPECT_EQ(picture->anchorPoint().x, 0.5f);
-  EXPECT_EQ(picture->anchorPoint().y, 0.5f);
-  EXPECT_EQ(picture->position().x, 320);
-  EXPECT_EQ(picture->position().y, 568);
-  EXPECT_EQ(picture->tag(), engine::Node::kNoTag);
+  gametest::expectPlaced(splash->children()[0],
+                         {"bg_splash.png", kZBackground, {0.5f, 0.5f}, {320, 568}});
   EXPECT_EQ(harness->pixelAtDesign(320, 568), (engine::Color4B{10, 120, 200, 255}));
 }
 

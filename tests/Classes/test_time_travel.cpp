@@ -10,7 +10,6 @@
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {
@@ -28,24 +27,10 @@ TEST_F(TimeTravelTest, WhiteScreenWithTheAdFrame) {
   engine::Node* layer = content();
   ASSERT_EQ(layer->children().size(), 2u);
 
-  auto* white = dynamic_cast<engine::Sprite*>(layer->children()[0]);
-  ASSERT_NE(white, nullptr);
-  EXPECT_EQ(white->pictureName(), "white.png");
-  EXPECT_EQ(white->localZOrder(), kZBackground);
-  EXPECT_EQ(white->anchorPoint().x, 0.5f);
-  EXPECT_EQ(white->anchorPoint().y, 1.0f);
-  EXPECT_EQ(white->position().x, 320);
-  EXPECT_EQ(white->position().y, 1136);
-  EXPECT_EQ(white->tag(), engine::Node::kNoTag);
-
-  auto* frame = dynamic_cast<engine::Sprite*>(layer->childByTag(kTagAdFrame));
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->pictureName(), "bg_ad.png");
-  EXPECT_EQ(frame->localZOrder(), kZAdFrame);
-  EXPECT_EQ(frame->anchorPoint().x, 0.5f);
-  EXPECT_EQ(frame->anchorPoint().y, 0.0f);
-  EXPECT_EQ(frame->position().x, 320);
-  EXPECT_EQ(frame->position().y, 0);
+  gametest::expectPlaced(layer->children()[0],
+                         {"white.png", kZBackground, {0.5f, 1.0f}, {320, 1136}});
+  gametest::expectPlaced(layer->childByTag(kTagAdFrame),
+                         {"bg_ad.png", kZAdFrame, {0.5f, 0.0f}, {320, 0}, kTagAdFrame});
 
   EXPECT_EQ(harness->pixelAtDesign(320, 600), engine::Color4B::white());
   EXPECT_EQ(harness->pixelAtDesign(320, 50), (engine::Color4B{200, 50, 50, 255}));

@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "support/Harness.h"
 #include "support/Images.h"
 
@@ -57,6 +58,29 @@ inline bool writeGameAssets(const std::string& root) {
          writeSolidPng(root + "ui/background.png", kBackgroundWidth, 1136, {30, 160, 40, 255}) &&
          writeSolidPng(root + "ui/white.png", 640, 1136, engine::Color4B::white()) &&
          writeSolidPng(root + "ui/bg_ad.png", 640, 100, {200, 50, 50, 255});
+}
+
+// Where a screen puts one of its pictures.
+struct Placement {
+  const char* picture;
+  int z;
+  engine::Vec2 anchor;
+  engine::Vec2 position;
+  int tag = engine::Node::kNoTag;
+};
+
+// Checks that node is a sprite showing the placement's picture where the placement says.
+inline void expectPlaced(const engine::Node* node, const Placement& want) {
+  SCOPED_TRACE(want.picture);
+  const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->pictureName(), want.picture);
+  EXPECT_EQ(sprite->localZOrder(), want.z);
+  EXPECT_EQ(sprite->anchorPoint(), want.anchor)
+      << "anchor " << sprite->anchorPoint().x << ", " << sprite->anchorPoint().y;
+  EXPECT_EQ(sprite->position(), want.position)
+      << "position " << sprite->position().x << ", " << sprite->position().y;
+  EXPECT_EQ(sprite->tag(), want.tag);
 }
 
 struct HarnessSetUp {
