@@ -3,11 +3,13 @@
 #include "Common.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
+#include "Gift.h"
 #include "Main.h"
 #include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
+#include "Toy.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +44,10 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromToy:
+      return Toy::createScene();
+    case kPurchaseFromGift:
+      return Gift::createScene();
     default:
       return nullptr;
   }
