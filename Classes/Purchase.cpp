@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DigitCounter.h"
+#include "Food.h"
 #include "GameTypes.h"
 #include "Gift.h"
 #include "Main.h"
@@ -46,6 +47,8 @@ engine::Scene* refererScene(int code) {
       return Main::createScene();
     case kPurchaseFromToy:
       return Toy::createScene();
+    case kPurchaseFromFood:
+      return Food::createScene();
     case kPurchaseFromGift:
       return Gift::createScene();
     default:

@@ -2,7 +2,7 @@
 // The menu screens' harness with what the toy and gift screens draw on top
 // of the frame: their titles and footer buttons, the cell picture, the toys'
 // and cats' pictures and the masters "toy", "chara" and "anime". Helpers read
-// a two-cell row's cells and the effects played. Owned by one test.
+// a two-cell row's cells and the popups on the screen. Owned by one test.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "Classes/MenuFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
-#include "engine/services/Audio.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "support/Images.h"
@@ -74,7 +73,7 @@ class CellScreenTest : public MenuTest {
     MenuTest::SetUp();
     bootMenus();
     ASSERT_TRUE(writeCellScreenAssets(engine::FileUtils::instance().assetRoot()));
-    engine::Audio::instance().clearRecord();
+    effects();  // the record starts with the screen under test
   }
 
   engine::Layer* screenLayer() const { return dynamic_cast<engine::Layer*>(content()); }
@@ -116,11 +115,6 @@ class CellScreenTest : public MenuTest {
     const auto rows = query("SELECT COUNT(*) FROM " + table + ";");
     return rows.empty() ? -1 : rows[0][0];
   }
-
-  static const std::vector<std::string>& effects() {
-    return engine::Audio::instance().effectsPlayed();
-  }
-  static std::string se(const std::string& name) { return "sound/se/" + name + ".mp3"; }
 };
 
 }  // namespace gametest

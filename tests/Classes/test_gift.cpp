@@ -131,18 +131,19 @@ TEST_F(GiftTest, GiftsFillTwoCellsARowWithTheirCatAndCoins) {
 TEST_F(GiftTest, IncompleteRowsAreDeletedWhenTheScreenIsBuilt) {
   struct Case {
     const char* name;
-    const char* row;
+    const char* insert;
   };
-  const std::array<Case, 5> cases{{
-      {"no coins", "(5, 1, 1, 1, 0)"},
-      {"no cat", "(5, 0, 1, 1, 9)"},
-      {"no pattern", "(5, 1, 0, 1, 9)"},
-      {"no coin kind", "(5, 1, 1, 0, 9)"},
-      {"no fields at all", "(5, NULL, NULL, NULL, NULL)"},
+  const std::array<Case, 6> cases{{
+      {"no coins", "INSERT INTO gift VALUES (5, 1, 1, 1, 0);"},
+      {"no cat", "INSERT INTO gift VALUES (5, 0, 1, 1, 9);"},
+      {"no pattern", "INSERT INTO gift VALUES (5, 1, 0, 1, 9);"},
+      {"no coin kind", "INSERT INTO gift VALUES (5, 1, 1, 0, 9);"},
+      {"no fields given", "INSERT INTO gift (id) VALUES (5);"},
+      {"fields that hold no number", "INSERT INTO gift VALUES (5, 'a', '', 'b', '');"},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    exec(std::string("DELETE FROM gift; INSERT INTO gift VALUES ") + c.row + ";");
+    exec(std::string("DELETE FROM gift;") + c.insert);
     ASSERT_NE(enter<Gift>(), nullptr);
     EXPECT_TRUE(giftIds().empty());
     EXPECT_EQ(list()->itemCount(), 0u);
@@ -150,7 +151,7 @@ TEST_F(GiftTest, IncompleteRowsAreDeletedWhenTheScreenIsBuilt) {
     EXPECT_EQ(button("btn_footer_get.png"), nullptr);
 
     // Beside a complete gift only that one is listed, and collecting pays only it.
-    exec(std::string("INSERT INTO gift VALUES ") + c.row + ", (6, 2, 2, 2, 4);");
+    exec(std::string(c.insert) + "INSERT INTO gift VALUES (6, 2, 2, 2, 4);");
     ASSERT_NE(enter<Gift>(), nullptr);
     EXPECT_EQ(giftIds(), (std::vector<std::vector<long long>>{{6}}));
     EXPECT_EQ(list()->itemCount(), 1u);
@@ -178,7 +179,7 @@ TEST_F(GiftTest, CollectCreditsEachCurrencyDeletesTheRowsAndOpensTheYard) {
   EXPECT_TRUE(giftIds().empty());
   EXPECT_EQ(common->placingSpotType, 0);
   EXPECT_NE(shown<Main>(), nullptr);
-  EXPECT_EQ(effects(), std::vector<std::string>{se("se_nakigoe")});
+  EXPECT_EQ(effects(), std::vector<std::string>{"se_nakigoe"});
 }
 
 TEST_F(GiftTest, WithoutGiftsTheCloseButtonReturnsToTheYard) {
@@ -192,7 +193,7 @@ TEST_F(GiftTest, WithoutGiftsTheCloseButtonReturnsToTheYard) {
   tap(close);
   EXPECT_EQ(common->placingSpotType, 0);
   EXPECT_NE(shown<Main>(), nullptr);
-  EXPECT_EQ(effects(), std::vector<std::string>{se("se_cancel")});
+  EXPECT_EQ(effects(), std::vector<std::string>{"se_cancel"});
   EXPECT_EQ(coinRows(), (std::vector<std::vector<long long>>{{1, 50}, {2, 3}}));
 }
 

@@ -146,8 +146,9 @@ TEST_F(ToyTest, PlaceHandsTheToyAndItsSpotTypeToTheYard) {
   EXPECT_EQ(common->placingToyId, 3);
   EXPECT_EQ(common->yardReferer, kYardFromToy);
   EXPECT_NE(shown<Main>(), nullptr);
-  ASSERT_FALSE(effects().empty());
-  EXPECT_EQ(effects().front(), se("se_kettei"));
+  const std::vector<std::string> played = effects();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.front(), "se_kettei");
   // Nothing is written until the yard places the toy.
   EXPECT_EQ(toyRow(3), (std::vector<long long>{1, 0, 0, 0, 0, 0}));
 }
@@ -193,7 +194,7 @@ TEST_F(ToyTest, PutAwayClearsTheToyAndCreditsTheVisitUpToNow) {
     SCOPED_TRACE(c.name);
     const long long now = engine::WallClock::now();
     placeToyWithVisit(c.charaId, c.animeId, now + c.arrival, now + c.leave);
-    engine::Audio::instance().clearRecord();
+    effects();
     Toy* screen = enter<Toy>();
     ASSERT_NE(screen, nullptr);
 
@@ -227,7 +228,7 @@ TEST_F(ToyTest, PutAwayClearsTheToyAndCreditsTheVisitUpToNow) {
     EXPECT_EQ(result->localZOrder(), kZPopupLayer);
     EXPECT_EQ(message(result), "You put this food away.");
     EXPECT_EQ(sprites(result, "shop/shop_item_1.png").size(), 1u);
-    EXPECT_EQ(effects(), (std::vector<std::string>{se("se_kettei"), se("se_tidy")}));
+    EXPECT_EQ(effects(), (std::vector<std::string>{"se_kettei", "se_tidy"}));
 
     // Its close rebuilds the screen, where the toy now offers to be placed.
     tap(button("btn_close.png"));
