@@ -1,6 +1,7 @@
 #include "Toy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>

@@ -163,6 +163,23 @@ TEST_F(GiftTest, IncompleteRowsAreDeletedWhenTheScreenIsBuilt) {
   }
 }
 
+TEST_F(GiftTest, AnIncompleteRowWhoseDeleteFailsIsListedAndTriedAgain) {
+  exec(
+      "INSERT INTO gift VALUES (5, 1, 1, 1, 0), (6, 2, 2, 2, 4), (7, 0, 0, 0, 0);"
+      "CREATE TRIGGER keep_gift BEFORE DELETE ON gift WHEN old.id = 5 "
+      "BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+  ASSERT_NE(enter<Gift>(), nullptr);
+  EXPECT_EQ(giftIds(), (std::vector<std::vector<long long>>{{5}, {6}}));
+  ASSERT_EQ(list()->itemCount(), 1u);
+  EXPECT_EQ(cells(row(0)).size(), 2u);
+  EXPECT_EQ(sprites(row(0), "anime/chara1_eat1.png").size(), 1u);
+
+  exec("DROP TRIGGER keep_gift;");
+  ASSERT_NE(enter<Gift>(), nullptr);
+  EXPECT_EQ(giftIds(), (std::vector<std::vector<long long>>{{6}}));
+  EXPECT_EQ(cells(row(0)).size(), 1u);
+}
+
 TEST_F(GiftTest, CollectCreditsEachCurrencyDeletesTheRowsAndOpensTheYard) {
   exec("INSERT INTO gift VALUES (1, 1, 1, 1, 5), (2, 3, 3, 2, 1);");
   Common* common = Common::getInstance();
