@@ -1,5 +1,6 @@
 #include "Purchase.h"
 
+#include "Book.h"
 #include "Common.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
@@ -42,6 +43,8 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromBook:
+      return Book::createScene();
     default:
       return nullptr;
   }
