@@ -15,6 +15,7 @@
 #include "Classes/BookFixture.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "Purchase.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
@@ -197,6 +198,21 @@ TEST_F(BookTest, OnlyAMetCatOpensItsCard) {
   EXPECT_TRUE(harness->sceneChildIs<Book>(1));
 }
 
+TEST_F(BookTest, CoinPlusGoesToThePurchaseScreenWhoseCloseBringsANewBook) {
+  bootBook(3);
+  Book* book = openBook();
+  ASSERT_NE(book, nullptr);
+  harness->tap(kW * 0.66f, kH * 0.965f);
+  EXPECT_EQ(Common::getInstance()->purchaseReferer, kPurchaseFromBook);
+  ASSERT_NE(shown<Purchase>(), nullptr);
+  harness->tap(kW * 0.5f, kH * 0.12f);
+  ASSERT_NE(shown<Book>(), nullptr);
+
+  // The book's own close returns to the yard.
+  harness->tap(kW * 0.5f, kH * 0.12f);
+  EXPECT_NE(shown<Main>(), nullptr);
+}
+
 // --- the cat card --------------------------------------------------------------------------------
 
 TEST_F(BookTest, CardOfAMetCatReadsItsStayAndWhatItStillNeedsForItsSouvenir) {
@@ -359,11 +375,13 @@ TEST_F(BookTest, CardClosesIntoANewBookAndOpensTheAlbum) {
   engine::Button* close = onlyButton(onlyPopup(book), "btn_close.png");
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->position(), engine::Vec2(kW * 0.5f, kH * 0.16f));
+  constexpr int kOldBookMark = 777;
+  book->addChild(engine::Node::create(), 0, kOldBookMark);
   harness->tap(kW * 0.5f, kH * 0.16f);
   EXPECT_EQ(effects(), (std::vector<std::string>{"se_kettei", "se_cancel"}));
   ASSERT_TRUE(harness->sceneChildIs<Book>(1));
   Book* fresh = static_cast<Book*>(content());
-  EXPECT_NE(fresh, book);
+  EXPECT_EQ(fresh->childByTag(kOldBookMark), nullptr) << "a new book, not the old one uncovered";
   EXPECT_TRUE(popups(fresh).empty());
 
   harness->tap(kW * 0.25f, kRow0Y);
