@@ -3,6 +3,7 @@
 #include "Book.h"
 #include "Common.h"
 #include "DigitCounter.h"
+#include "Food.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "PurchaseCredit.h"
@@ -43,6 +44,8 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromFood:
+      return Food::createScene();
     case kPurchaseFromBook:
       return Book::createScene();
     default:
