@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Book.h"
 #include "Classes/MenuFixture.h"
 #include "Common.h"
 #include "Food.h"
@@ -276,12 +277,12 @@ TEST_F(PurchaseTest, OtherReportsChangeNothing) {
 }
 
 TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
-  enum class Goes { Stays, Yard, Food };
+  enum class Goes { Stays, Yard, Food, Book };
   struct Case {
     int referer;
     Goes goes;
   };
-  // The shop, toy, gift and book screens come later; their codes only play the sound so far.
+  // The shop, toy and gift screens come later; their codes only play the sound so far.
   const std::array<Case, 10> cases{{{0, Goes::Stays},
                                     {1, Goes::Stays},
                                     {2, Goes::Stays},
@@ -290,7 +291,7 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
                                     {5, Goes::Food},
                                     {6, Goes::Stays},
                                     {7, Goes::Yard},
-                                    {8, Goes::Stays},
+                                    {8, Goes::Book},
                                     {9, Goes::Stays}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.referer);
@@ -312,6 +313,10 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
         break;
       case Goes::Food:
         EXPECT_NE(shown<Food>(), nullptr);
+        EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
+        break;
+      case Goes::Book:
+        EXPECT_NE(shown<Book>(), nullptr);
         EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
         break;
     }
