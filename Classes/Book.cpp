@@ -269,7 +269,10 @@ void Book::setDetailPopup(const std::string& charaId) {
   const bool met = !chara.empty();
   const CsvTable cats = Common::getCSV("chara");
   const int row = Common::stoi(charaId) - 1;
-  const auto known = [met](const std::string& text) { return met ? text : kUnknownText; };
+  // A fact of a cat never met, or one its master row lacks, reads as unknown.
+  const auto known = [met](const std::string& text) {
+    return met && !text.empty() ? text : kUnknownText;
+  };
 
   addLabel(card, "No." + charaId, {20, kMiddleLeft}, {w * 0.096f, h * 0.817f}, z);
   addLabel(card, known(field(cats, row, 1)), {24, kTopLeft, 360, 24}, {w * 0.095f, h * 0.81f}, z);
@@ -322,7 +325,8 @@ void Book::setDetailPopup(const std::string& charaId) {
     const int souvenirRow = Common::stoi(souvenirId) - 1;
     addSprite(card, "spitem/spitem_" + souvenirId + ".png", souvenirAt, z);
     const LabelStyle text{24, kTopLeft, 320, 40};
-    addCardLabel(card, field(souvenirs, souvenirRow, 1), text, textAt, z);
+    const std::string souvenirName = field(souvenirs, souvenirRow, 1);
+    addCardLabel(card, souvenirName.empty() ? kUnknownText : souvenirName, text, textAt, z);
     addCardLabel(card, field(souvenirs, souvenirRow, 2), text, {w * 0.38f, h * 0.306f}, z);
   } else {
     addSprite(card, "bord_zukan_hatena.png", souvenirAt, z);

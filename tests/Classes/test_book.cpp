@@ -419,14 +419,16 @@ TEST_F(BookTest, CardOfACatNeverMetShowsOnlyItsNumber) {
 
 TEST_F(BookTest, CardWithMissingMasterRowsShowsMarksInsteadOfFailing) {
   bootBook(3);
-  meet(9, 0, 1);  // no master row for cat 9
+  meet(9, 0, 1);  // no master row for cat 9, nor for toy 42
   exec("INSERT INTO favorite VALUES (9, 42);");
   Book* book = openBook();
   ASSERT_NE(book, nullptr);
   book->setDetailPopup("9");
   engine::Node* card = onlyPopup(book);
   ASSERT_NE(card, nullptr);
-  EXPECT_NE(labelWithText(card, "No.9"), nullptr);
+  EXPECT_EQ(texts(card),
+            (std::vector<std::string>{"No.9", "？？？", "NO IMAGE", "？？？", "0 min", "？？？",
+                                      "？？？", "？？？", "？？？", "？？？", "？？？", ""}));
   EXPECT_EQ(buttons(card, "btn_close.png").size(), 1u);
 }
 
