@@ -93,6 +93,8 @@ TEST_F(BookTest, ListShowsEveryCatTwoToARowMetOrNot) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->itemCount(), 2u);
   EXPECT_EQ(list->localZOrder(), kZItemList);
+  gametest::expectPlaced(sprites(book, "ttl_zukan.png").at(0),
+                         {"ttl_zukan.png", kZHeader, {0.5f, 0.5f}, {kW * 0.5f, kH * 0.885f}});
 
   struct Cell {
     int row;
@@ -542,6 +544,14 @@ TEST_F(BookTest, PhotoViewShowsThePictureFittedToItsFrame) {
   EXPECT_EQ(effects().back(), "se_cancel");
   ASSERT_EQ(popups(book).size(), 1u);
   EXPECT_EQ(popups(book)[0], open[0]);
+
+  // A file gone while the album was open: the view still opens, with its buttons, and closes.
+  ASSERT_TRUE(std::filesystem::remove(photoFile(4)));
+  harness->tap(albumCell(0).x, albumCell(0).y);
+  ASSERT_EQ(popups(book).size(), 2u);
+  EXPECT_EQ(buttons(popups(book)[1], "btn_delete.png").size(), 1u);
+  harness->tap(kW * 0.5f, kH * 0.16f);
+  EXPECT_EQ(popups(book).size(), 1u);
 }
 
 TEST_F(BookTest, MakeMainMarksTheChosenPhotoInANewAlbum) {
