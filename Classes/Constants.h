@@ -5,6 +5,7 @@
 // agree. Plain constants; no owner.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The JNI class path of the host activity whose static methods NativeBridge calls.
@@ -12,6 +13,11 @@ inline constexpr const char* kHostActivityClassPath = "org/tasselfin/host/HostAc
 
 // The link put into every shared text, between its greeting and its hashtag.
 inline constexpr const char* kShareShortLink = "https://tasselfin.example/s/yard";
+
+// The text handed to the host with every shared picture, from the yard and from the album alike.
+inline std::string shareText() {
+  return std::string("A cat has visited your yard! ") + kShareShortLink + " #pelomira";
+}
 
 // The house-ad server: icons and pages are fetched over plain HTTP from this host.
 inline constexpr const char* kHouseAdHost = "ads.tasselfin.example";

@@ -40,8 +40,12 @@ engine::ColorLayer* coverLayer(engine::Node* parent, std::uint8_t opacity, int t
 
 }  // namespace
 
+engine::ColorLayer* Popup::addDimLayer(engine::Node* screen, int tag) {
+  return coverLayer(screen, kDimOpacity, tag);
+}
+
 engine::ColorLayer* Popup::create(engine::Node* screen, const Content& content, int tag) {
-  engine::ColorLayer* popup = coverLayer(screen, kDimOpacity, tag);
+  engine::ColorLayer* popup = addDimLayer(screen, tag);
   if (popup == nullptr) return nullptr;
   const engine::Size visible = engine::Director::instance().visibleSize();
   const float boardX = visible.width * kBoardX;

@@ -53,6 +53,10 @@ class Popup {
                                         std::function<engine::Scene*()> rebuild,
                                         int tag = engine::Node::kNoTag);
 
+  // The dim layer alone, with its touch guard, added to screen at z 1244 with the tag, for a
+  // popup that lays out its own board; null when screen is null.
+  static engine::ColorLayer* addDimLayer(engine::Node* screen, int tag = engine::Node::kNoTag);
+
   // Adds the confirmation form's yes and no buttons to a popup made by create.
   static void addConfirmButtons(engine::ColorLayer* popup, std::function<void()> onYes);
   // Adds the message form's close button to a popup made by create.

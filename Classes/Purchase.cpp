@@ -1,5 +1,6 @@
 #include "Purchase.h"
 
+#include "Book.h"
 #include "Common.h"
 #include "DigitCounter.h"
 #include "Food.h"
@@ -51,6 +52,8 @@ engine::Scene* refererScene(int code) {
       return Food::createScene();
     case kPurchaseFromGift:
       return Gift::createScene();
+    case kPurchaseFromBook:
+      return Book::createScene();
     default:
       return nullptr;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Book.h"
 #include "Classes/MenuFixture.h"
 #include "Common.h"
 #include "Food.h"
@@ -278,12 +279,12 @@ TEST_F(PurchaseTest, OtherReportsChangeNothing) {
 }
 
 TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
-  enum class Goes { Stays, Yard, Food, Toy, Gift };
+  enum class Goes { Stays, Yard, Food, Toy, Gift, Book };
   struct Case {
     int referer;
     Goes goes;
   };
-  // The shop and book screens come later; their codes only play the sound so far.
+  // The shop screens come later; their codes only play the sound so far.
   const std::array<Case, 10> cases{{{0, Goes::Stays},
                                     {1, Goes::Stays},
                                     {2, Goes::Stays},
@@ -292,7 +293,7 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
                                     {5, Goes::Food},
                                     {6, Goes::Gift},
                                     {7, Goes::Yard},
-                                    {8, Goes::Stays},
+                                    {8, Goes::Book},
                                     {9, Goes::Stays}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.referer);
@@ -322,6 +323,10 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
         break;
       case Goes::Gift:
         EXPECT_NE(shown<Gift>(), nullptr);
+        EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
+        break;
+      case Goes::Book:
+        EXPECT_NE(shown<Book>(), nullptr);
         EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
         break;
     }

@@ -1,6 +1,7 @@
-# The application's life cycle against a real embedded JVM: the library entry
-# hands the host's VM to the engine, and the recording host activity (built for
-# tests/jvm) observes every notification call in order. One VM per process.
+# The application's life cycle and the album's share against a real embedded
+# JVM: the library entry hands the host's VM to the engine, and the recording
+# host activity (built for tests/jvm) observes every call in order. One VM per
+# process.
 
 if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_desktop)
   get_target_property(app_recording_jar tasselfin_recording_host_jar JAR_FILE)
@@ -8,6 +9,7 @@ if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_desk
   # process ends is not ours to free.
   tasselfin_test(test_app
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_app_notifications.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/test_book_share.cpp
     LIBS game tasselfin_desktop test_support
     ENV ${TASSELFIN_JVM_TEST_ENV})
   add_dependencies(test_app tasselfin_recording_host_jar)
