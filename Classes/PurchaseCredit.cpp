@@ -1,0 +1,45 @@
+#include "PurchaseCredit.h"
+
+#include "Common.h"
+#include "Constants.h"
+#include "GameTypes.h"
+#include "engine/core/MainThreadQueue.h"
+
+namespace {
+
+constexpr std::size_t kKeyColumn = 0;
+constexpr std::size_t kAmountColumn = 4;
+
+}  // namespace
+
+PurchaseCredit& PurchaseCredit::instance() {
+  static PurchaseCredit* listener = new PurchaseCredit();
+  return *listener;
+}
+
+bool PurchaseCredit::credit(const std::string& storeIdentifier) {
+  if (storeIdentifier.size() <= kStoreIdentifierPrefixLength) return false;
+  const std::string key = storeIdentifier.substr(kStoreIdentifierPrefixLength);
+  for (const std::vector<std::string>& pack : Common::getCSV("purchase")) {
+    if (pack.size() <= kKeyColumn || pack[kKeyColumn] != key) continue;
+    const int amount = pack.size() > kAmountColumn ? Common::stoi(pack[kAmountColumn]) : 0;
+    Common::getInstance()->updateCoin(kCoinGolden, amount, true);
+    return true;
+  }
+  return false;
+}
+
+void PurchaseCredit::onSuccess(const engine::Product& product) {
+  // Only the identifier travels: the screen that passed the report on may be gone by the time
+  // the main thread runs this.
+  engine::postToMain([identifier = product.identifier] { credit(identifier); });
+}
+
+void PurchaseCredit::onInitialized(bool /*ok*/) {}
+void PurchaseCredit::onFailure(const engine::Product& /*product*/, const std::string& /*message*/) {
+}
+void PurchaseCredit::onCanceled(const engine::Product& /*product*/) {}
+void PurchaseCredit::onRestored(const engine::Product& /*product*/) {}
+void PurchaseCredit::onProductRequestSuccess(const std::vector<engine::Product>& /*products*/) {}
+void PurchaseCredit::onProductRequestFailure(const std::string& /*message*/) {}
+void PurchaseCredit::onRestoreComplete(bool /*ok*/, const std::string& /*message*/) {}
