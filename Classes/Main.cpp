@@ -10,9 +10,12 @@
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "DigitCounter.h"
 #include "GameTypes.h"
+#include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
+#include "ScreenFrame.h"
 #include "Sound.h"
 #include "TimeTravel.h"
 #include "engine/core/Director.h"
@@ -30,6 +33,11 @@ constexpr float kTickSeconds = 1.0f;
 constexpr float kTimeTravelFadeSeconds = 0.5f;
 constexpr float kFoodScale = 0.5f;
 constexpr float kCharaRaise = 10;
+
+constexpr const char* kPutAwayQuestion =
+    "Do you want to put this lucky cat away and place new one? (The first lucky cat will be "
+    "disappeared once putting away)";
+constexpr float kPutAwayFontSize = 20;
 
 constexpr const char* kClearVisit =
     "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
@@ -115,6 +123,11 @@ std::optional<Candidate> chooseCandidate(const std::vector<Candidate>& candidate
   const std::optional<std::size_t> chosen = RandomDraw::weighted(weights);
   if (!chosen) return std::nullopt;
   return candidates[*chosen];
+}
+
+// Placement mode, as the yard is built in it: nothing changes the mode while the yard builds.
+bool placing() {
+  return Common::getInstance()->placingSpotType != 0;
 }
 
 // The food screen, where foods are bought and placed.
@@ -454,9 +467,123 @@ void Main::updateChara(float /*dt*/) {
 
 // --- header, footer and badges -----------------------------------------------------------------
 
-void Main::setFoodConfirmationPopup(int /*foodId*/) {}
-void Main::setHeader() {}
-void Main::setCoins() {}
-void Main::setMenu() {}
-void Main::setGiftBadge() {}
-void Main::setAD() {}
+void Main::setFoodConfirmationPopup(int foodId) {
+  const CsvTable foods = Common::getCSV("food");
+  const bool unlimited = Common::stoi(field(foods, foodId - 1, 3)) == 0 &&
+                         Common::stoi(field(foods, foodId - 1, 4)) == 0;
+  if (unlimited) {
+    openFoodScreen();
+    return;
+  }
+  Popup::Content content;
+  content.picture = format("food/food%d.png", foodId);
+  content.pictureScale = kFoodScale;
+  content.message = kPutAwayQuestion;
+  content.fontSize = kPutAwayFontSize;
+  Popup::showConfirmation(this, content, [] {
+    Sound::playSE("se_kettei");
+    openFoodScreen();
+  });
+}
+
+void Main::setHeader() {
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::Sprite* header = engine::Sprite::create("header_main.png");
+  header->setPosition(visible.width * 0.39f, visible.height * 0.965f);
+  addChild(header, kZHeader, kTagHeader);
+  const engine::Size size = header->contentSize();
+  const auto addToHeader = [header, size](engine::Button* button, float x) {
+    button->setPosition(size.width * x, size.height * 0.5f);
+    header->addChild(button, kZButtons);
+    return button;
+  };
+
+  addToHeader(ScreenFrame::createButton("btn_kakinplus.png",
+                                        [] { ScreenFrame::openPurchase(kPurchaseFromYard); }),
+              0.86f);
+  if (placing()) return;
+  // The camera opens from here once the yard has one.
+  addToHeader(engine::Button::create("btn_camera_off.png", "btn_camera_on.png"), 1.085f);
+  engine::Button* sound =
+      addToHeader(engine::Button::create("btn_sound_on.png", "btn_sound_off.png"), 1.23f);
+  sound->setBright(!DataControlUD::loadBool("SoundOffFlag"));
+  sound->addTouchEventListener([sound](engine::Widget*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    const bool off = DataControlUD::loadBool("SoundOffFlag");
+    Sound::switchBGM(off);
+    Sound::switchSE(off);
+    DataControlUD::saveBool("SoundOffFlag", !off);
+    sound->setBright(off);
+  });
+}
+
+void Main::setCoins() {
+  engine::Node* header = childByTag(kTagHeader);
+  if (header == nullptr) return;
+  const engine::Size size = header->contentSize();
+  const Common* common = Common::getInstance();
+  DigitCounter::Style normal{"number/number%c.png", ScreenFrame::kPitch, 1, kZCoinDigits};
+  DigitCounter::addNumber(header, common->normalCoins, {size.width * 0.34f, size.height * 0.5f},
+                          normal);
+  DigitCounter::Style golden{"number/spnumber%c.png", ScreenFrame::kPitch, 1, kZCoinDigits};
+  DigitCounter::addNumber(header, common->goldenCoins, {size.width * 0.7f, size.height * 0.5f},
+                          golden);
+}
+
+void Main::setMenu() {
+  if (placing()) {
+    // Back returns to the screen that started the placement, once those screens exist.
+    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, nullptr);
+    ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, 0.12f}, [] {
+      Sound::playSE("se_cancel");
+      Common::getInstance()->placingSpotType = 0;
+      ScreenFrame::replaceScene(Main::createScene());
+    });
+    return;
+  }
+  // The toy screen, the shop, the picture book and the gift screen open from here once they
+  // exist; until then the buttons stand at their places and do nothing.
+  for (int i = 0; i < 4; ++i) {
+    engine::Button* button =
+        ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
+                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, nullptr);
+    button->setTag(kTagFooterFirst + i);
+  }
+}
+
+void Main::setGiftBadge() {
+  if (placing()) return;
+  const SqlRows gifts = DataControlSQL::getInstance()->selectData("gift", "chara_id > 0");
+  if (gifts.empty()) return;
+  const std::size_t n = gifts.size();
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  const bool twoDigits = n >= 10 && n <= 99;
+  engine::Sprite* badge =
+      engine::Sprite::create(twoDigits ? "btn_footer_2keta.png" : "btn_footer_3_tsuti.png");
+  badge->setPosition(visible.width * (twoDigits ? 0.92f : 0.955f), visible.height * 0.17f);
+  addChild(badge, kZBadge, kTagGiftBadge);
+
+  const engine::Size size = badge->contentSize();
+  const auto addCentred = [badge](const std::string& picture, float x, float y) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(x, y);
+    badge->addChild(sprite, kZBadge);
+  };
+  const std::string digits = str(static_cast<long long>(n));
+  const float middle = size.height * 0.5f;
+  if (n <= 9) {
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[0]), size.width * 0.5f,
+               middle);
+  } else if (twoDigits) {
+    const float last = size.width * 0.63f;
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[0]),
+               last - ScreenFrame::kPitch, middle);
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[1]), last, middle);
+  } else {
+    addCentred("number/number10over.png", size.width * 0.5f, middle);
+  }
+}
+
+void Main::setAD() {
+  ScreenFrame::setAD(this, kTagAdFrame);
+}

@@ -1,7 +1,8 @@
 #pragma once
-// The yard on the headless engine over a real database copy: the game
-// harness plus the masters and pictures that the yard's contents read (toys,
-// spots, visit patterns, cats, foods), the fake wall clock set to readable
+// The yard on the headless engine over a real database copy: the menu
+// screens' harness (frame and popup pictures, digits, font, foods) plus the
+// masters and pictures that the yard reads (toys, spots, visit patterns, cats,
+// header and footer buttons, badges), the fake wall clock set to readable
 // times, and helpers that arrange `toy` and `food_spot` rows and find what the
 // yard drew. Owned by one test.
 
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "Classes/MenuFixture.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "app/GameHarness.h"
@@ -48,44 +50,56 @@ inline constexpr const char* kCharaMaster =
     "1,Tama,p,a,b,600,1,12\n"
     "2,Kuro,p,a,b,600,2,16\n"
     "3,Mike,p,a,b,600,3,18\n";
-// Food 1 is unlimited (both prices 0); food 2 is sold.
-inline constexpr const char* kFoodMaster =
-    "id,name,description,price_normal,price_golden,units_per_purchase,duration_minutes\n"
-    "1,Kibble,d,0,0,1,60\n"
-    "2,Tuna,d,40,0,2,30\n";
+// The menus' food master holds food 3 as the unlimited one (both prices 0).
+inline constexpr int kUnlimitedFood = 3;
 inline constexpr float kFoodX = 380;
 inline constexpr float kFoodYFromTop = 780;
 
-class YardFixture : public GameHarnessTest {
+class YardFixture : public MenuTest {
  protected:
-  // Boots the engine with the yard's masters and pictures, the clock at `now`.
+  // Boots the engine with the menus' and the yard's masters and pictures, the clock at `now`;
+  // area 1 is owned.
   void bootYard(long long now = 1000) {
-    HarnessSetUp setUp;
-    setUp.loadHook = [] { writeYardAssets(engine::FileUtils::instance().assetRoot()); };
-    boot(setUp);
+    bootMenus();
+    ASSERT_TRUE(writeYardAssets(engine::FileUtils::instance().assetRoot()));
     setClock(now);
     exec("INSERT INTO area (id, number) VALUES (1, 1);");
   }
 
-  static void writeYardAssets(const std::string& root) {
-    const auto write = [&root](const std::string& relative, const std::string& bytes) {
-      engine::FileUtils::instance().writeAtomically(root + relative, bytes);
+  // Written after boot: nothing reads them before the first yard is built.
+  static bool writeYardAssets(const std::string& root) {
+    bool written = true;
+    const auto write = [&root, &written](const std::string& relative, const std::string& bytes) {
+      written = engine::FileUtils::instance().writeAtomically(root + relative, bytes) && written;
     };
     write("csv/toy.csv", kToyMaster);
     write("csv/toy_spot.csv", kSpotMaster);
     write("csv/anime.csv", kAnimeMaster);
     write("csv/chara.csv", kCharaMaster);
-    write("csv/food.csv", kFoodMaster);
     write("csv/food_spot.csv", "x,y_from_top\n380,780\n");
-    using engine::testing::writeSolidPng;
+    const auto picture = [&root, &written](const std::string& name, int w, int h,
+                                           engine::Color4B color) {
+      written = engine::testing::writeSolidPng(root + "ui/" + name, w, h, color) && written;
+    };
     for (int id = 1; id <= 4; ++id) {
       const std::string n = std::to_string(id);
-      writeSolidPng(root + "ui/anime/chara" + n + "_eat1.png", 80, 60, {240, 140, 40, 255});
-      writeSolidPng(root + "ui/toy/toy_" + n + ".png", 60, 40, {90, 60, 200, 255});
-      writeSolidPng(root + "ui/food/food" + n + ".png", 120, 80, {250, 220, 80, 255});
+      picture("anime/chara" + n + "_eat1.png", 80, 60, {240, 140, 40, 255});
+      picture("toy/toy_" + n + ".png", 60, 40, {90, 60, 200, 255});
+      picture("btn_footer_" + n + ".png", 150, 110,
+              {40, static_cast<std::uint8_t>(40 * id), 120, 255});
     }
-    writeSolidPng(root + "ui/btn_food_setti.png", 130, 74, {200, 200, 200, 255});
-    writeSolidPng(root + "ui/btn_food_setti_plus.png", 48, 48, {20, 200, 20, 255});
+    picture("btn_food_setti.png", 130, 74, {200, 200, 200, 255});
+    picture("btn_food_setti_plus.png", 48, 48, {20, 200, 20, 255});
+    picture("btn_camera_off.png", 64, 64, {20, 120, 220, 255});
+    picture("btn_camera_on.png", 64, 64, {10, 60, 110, 255});
+    picture("btn_sound_on.png", 64, 64, {20, 220, 120, 255});
+    picture("btn_sound_off.png", 64, 64, {10, 110, 60, 255});
+    picture("btn_footer_back.png", 260, 86, {100, 160, 220, 255});
+    picture("btn_footer_closemini.png", 260, 86, {200, 180, 160, 255});
+    picture("btn_footer_3_tsuti.png", 44, 44, {230, 60, 60, 255});
+    picture("btn_footer_2keta.png", 89, 44, {230, 60, 60, 255});
+    picture("number/number10over.png", 44, 30, {0, 0, 0, 255});
+    return written;
   }
 
   void setClock(long long now) { engine::WallClock::setFake(static_cast<std::time_t>(now)); }
