@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DigitCounter.h"
+#include "Food.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "PurchaseCredit.h"
@@ -42,6 +43,8 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromFood:
+      return Food::createScene();
     default:
       return nullptr;
   }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/Audio.h"
 #include "engine/ui/Button.h"
 #include "support/Images.h"
 #include "support/NodeQuery.h"
@@ -90,6 +92,7 @@ inline bool writeMenuAssets(const std::string& root) {
   const std::string fontBytes = files.readAll(
       font != nullptr && *font != '\0' ? font : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   return !fontBytes.empty() && files.createDirectory(root + "ui/font") &&
+         files.createDirectory(root + "plugin") &&
          files.writeAtomically(root + "ui/font/FOT-YurukaStd-UB.otf", fontBytes) &&
          files.writeAtomically(root + "csv/food.csv",
                                "id,name,description,price_normal,price_golden,units_per_purchase,"
@@ -102,7 +105,11 @@ inline bool writeMenuAssets(const std::string& root) {
                                "key,name,description,price_digits,amount_golden\n"
                                "1,Pouch of Gold,10 golden bonito,120,10\n"
                                "2,Sack of Gold,33 golden bonito,360,33\n"
-                               "3,Crate of Gold,100 golden bonito,600,100\n");
+                               "3,Crate of Gold,100 golden bonito,600,100\n") &&
+         files.writeAtomically(root + "plugin/purchase.cfg",
+                               "coin1,tasselfin.coin_1,120\n"
+                               "coin2,tasselfin.coin_2,360\n"
+                               "coin3,tasselfin.coin_3,600\n");
 }
 
 class MenuTest : public GameHarnessTest {
@@ -134,6 +141,19 @@ class MenuTest : public GameHarnessTest {
     exec("DELETE FROM coin; INSERT INTO coin (id, number) VALUES (1, " + std::to_string(normal) +
          "), (2, " + std::to_string(golden) + ");");
     Common::getInstance()->setCoins();
+  }
+
+  // The effects played since the last call, by base name ("se_kettei").
+  static std::vector<std::string> effects() {
+    engine::Audio& audio = engine::Audio::instance();
+    std::vector<std::string> names;
+    for (const std::string& path : audio.effectsPlayed()) {
+      const std::size_t slash = path.rfind('/');
+      const std::size_t dot = path.rfind('.');
+      names.push_back(path.substr(slash + 1, dot - slash - 1));
+    }
+    audio.clearRecord();
+    return names;
   }
 
   // Every button under root showing the picture, in drawing order.

@@ -1,0 +1,56 @@
+#pragma once
+// The food screen: every food of master "food" in a row of the screen frame,
+// with its stock, its price and its buy and place buttons. Buying adds the
+// food's units to table `food` and then takes the price; placing puts the
+// food on the yard's food spot with a fresh expiry, takes one unit, sends
+// away the cats whose visit pattern does not accept a new food, and opens the
+// yard. Holds nothing between builds: every change ends in a rebuild or in
+// the yard. The engine owns the screen through its scene. Main thread only.
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+}
+template <class Screen>
+class ScreenFactory;
+
+class Food : public engine::Layer {
+ public:
+  // A new food screen, autoreleased; null when it cannot be initialised.
+  static Food* create();
+  // A new scene holding a new food screen, autoreleased; null when either cannot be made.
+  static engine::Scene* createScene();
+
+  ~Food() override;
+  // The frame in its fixed order; false only when the layer base cannot be initialised.
+  bool init() override;
+  void setBG();
+  // The frame's header with the food title; the coin-plus button hands over code 5.
+  void setHeader();
+  void setCoins();
+  // One row per food, in master order, read from the masters and table `food` now.
+  void setList();
+  void setCloseButton();
+  void setAD();
+
+  // The funds check, then the buy confirmation or, at once, the shortage message.
+  void setBuyConfirmationPopup(int foodId);
+  // Writes the stock (update or insert), then, only when that succeeded, takes the price;
+  // true when the stock was stored.
+  bool setDeal(int foodId);
+  // Kind 1 "purchased", 2 "running short"; its close rebuilds the screen.
+  void setResultPopup(int kind, int foodId);
+  // The placing confirmation for a count above 0, else the message to buy the food first.
+  void setSetConfirmationPopup(int foodId, int count);
+  // Puts the food out and takes a unit only when both writes hold, ends the visits that do
+  // not accept a new food and opens the yard; on a failure (or without a food spot) nothing
+  // is placed and the popup stays. True when the food was placed.
+  bool setFood(int foodId, int count);
+
+ protected:
+  Food() = default;
+
+ private:
+  friend class ScreenFactory<Food>;
+};
