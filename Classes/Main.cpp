@@ -11,6 +11,7 @@
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
+#include "Food.h"
 #include "GameTypes.h"
 #include "Popup.h"
 #include "RandomDraw.h"
@@ -131,7 +132,9 @@ bool placing() {
 }
 
 // The food screen, where foods are bought and placed.
-void openFoodScreen() {}
+void openFoodScreen() {
+  ScreenFrame::replaceScene(Food::createScene());
+}
 
 engine::Vec2 spotPosition(const std::string& x, const std::string& yFromTop, float height) {
   return {Common::stof(x), height - Common::stof(yFromTop)};
@@ -276,7 +279,10 @@ void Main::setFood() {
   const engine::Vec2 place = spotPosition(field(spotMaster, 0, 0), field(spotMaster, 0, 1), height);
 
   const auto setFoodButton = [yard, place] {
-    engine::Button* button = engine::Button::create("btn_food_setti.png", "btn_food_setti.png");
+    engine::Button* button = ScreenFrame::createButton("btn_food_setti.png", [] {
+      Sound::playSE("se_kettei");
+      openFoodScreen();
+    });
     button->setAnchorPoint(0.5f, 0.0f);
     button->setPosition(place);
     yard->addChild(button, kZButtons, kTagFoodSpotButton);
@@ -285,11 +291,6 @@ void Main::setFood() {
     plus->setPosition(size.width * 0.5f, size.height * 0.75f);
     button->addChild(plus, kZBadge);
     plus->runAction(Animations::foodPlusIconAction());
-    button->addTouchEventListener([](engine::Widget*, engine::TouchEventType type) {
-      if (type != engine::TouchEventType::Ended) return;
-      Sound::playSE("se_kettei");
-      openFoodScreen();
-    });
   };
 
   if (foodId == 0 || expiry == 0) {
@@ -297,17 +298,15 @@ void Main::setFood() {
     return;
   }
   if (now < expiry) {
-    const std::string picture = format("food/food%d.png", foodId);
-    engine::Button* food = engine::Button::create(picture, picture);
+    engine::Button* food =
+        ScreenFrame::createButton(format("food/food%d.png", foodId), [this, foodId] {
+          Sound::playSE("se_kettei");
+          setFoodConfirmationPopup(foodId);
+        });
     food->setScale(kFoodScale);
     food->setAnchorPoint(0.5f, 0.0f);
     food->setPosition(place);
     yard->addChild(food, kZButtons, kTagFood);
-    food->addTouchEventListener([this, foodId](engine::Widget*, engine::TouchEventType type) {
-      if (type != engine::TouchEventType::Ended) return;
-      Sound::playSE("se_kettei");
-      setFoodConfirmationPopup(foodId);
-    });
     return;
   }
 

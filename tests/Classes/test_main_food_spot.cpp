@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "Classes/YardFixture.h"
+#include "Food.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/services/Audio.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -18,7 +22,28 @@ using gametest::YardFixture;
 constexpr float kH = 1136;
 const engine::Vec2 kFoodPlace(gametest::kFoodX, kH - gametest::kFoodYFromTop);
 
-class MainFoodSpotTest : public YardFixture {};
+class MainFoodSpotTest : public YardFixture {
+ protected:
+  static std::size_t played(const std::string& effect) {
+    const auto& all = engine::Audio::instance().effectsPlayed();
+    return static_cast<std::size_t>(
+        std::count(all.begin(), all.end(), "sound/se/" + effect + ".mp3"));
+  }
+
+  static engine::Button* buttonIn(engine::Node* parent, const std::string& picture) {
+    const auto found = buttons(parent, picture);
+    return found.empty() ? nullptr : found[0];
+  }
+
+  // The popups on the yard layer: its colour layers.
+  static std::vector<engine::ColorLayer*> popups(Main* yard) {
+    std::vector<engine::ColorLayer*> found;
+    for (engine::Node* child : yard->children()) {
+      if (auto* layer = dynamic_cast<engine::ColorLayer*>(child)) found.push_back(layer);
+    }
+    return found;
+  }
+};
 
 TEST_F(MainFoodSpotTest, FoodOutShowsTheFoodAndEmptyShowsTheSetFoodButton) {
   bootYard(1000);
@@ -148,6 +173,92 @@ TEST_F(MainFoodSpotTest, FailedClearingsLeaveTheVisitsForALaterBuild) {
   ASSERT_NE(enterYard(), nullptr);
   EXPECT_EQ(stayOf(1), 100);
   EXPECT_EQ(giftsOf(1), 1);
+}
+
+TEST_F(MainFoodSpotTest, TheEmptySpotAndAnUnlimitedFoodOpenTheFoodScreen) {
+  struct Case {
+    const char* name;
+    int foodId;
+    long long expiry;
+    int tag;
+  };
+  const std::array<Case, 2> cases{{
+      {"set-food button", 0, 0, kTagFoodSpotButton},
+      {"unlimited food: no question", gametest::kUnlimitedFood, 5000, kTagFood},
+  }};
+  bootYard(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setFoodSpot(c.foodId, c.expiry);
+    Main* yard = enterYard();
+    const std::size_t before = played("se_kettei");
+    tap(inYard(yard, c.tag));
+    EXPECT_EQ(played("se_kettei"), before + 1);
+    EXPECT_NE(shown<Food>(), nullptr);
+  }
+}
+
+TEST_F(MainFoodSpotTest, TappingASoldFoodAsksBeforeThePutAway) {
+  bootYard(1000);
+  setFoodSpot(2, 5000);
+  placeToy(1, 1, 1, 1, 900, 2000);
+  Main* yard = enterYard();
+  tap(inYard(yard, kTagFood));
+  EXPECT_EQ(played("se_kettei"), 1u);
+  ASSERT_EQ(popups(yard).size(), 1u);
+  engine::ColorLayer* popup = popups(yard)[0];
+  EXPECT_EQ(popup->localZOrder(), kZPopupLayer);
+  EXPECT_EQ(popup->tag(), engine::Node::kNoTag);
+  EXPECT_EQ(popup->opacity(), 128);
+  EXPECT_EQ(popup->contentSize(), engine::Size(640, kH));
+
+  gametest::expectPlaced(sprites(popup, "bord1")[0],
+                         {"bord1.png", kZPopupContent, {0.5f, 0.5f}, {320, 0.5f * kH}});
+  engine::Sprite* picture = sprites(popup, "food/")[0];
+  gametest::expectPlaced(picture, {"food/food2.png", kZPopupContent, {0.5f, 0}, {320, 0.55f * kH}});
+  EXPECT_EQ(picture->scale(), 0.5f);
+  ASSERT_EQ(labels(popup).size(), 1u);
+  engine::Label* message = labels(popup)[0];
+  EXPECT_EQ(message->text(),
+            "Do you want to put this lucky cat away and place new one? (The first lucky cat will "
+            "be disappeared once putting away)");
+  EXPECT_EQ(message->fontSize(), 20);
+  EXPECT_EQ(message->fontFile(), "font/FOT-YurukaStd-UB.otf");
+  EXPECT_EQ(message->maxLineWidth(), 480);
+  EXPECT_EQ(message->lineHeight(), 40);
+  EXPECT_EQ(message->anchorPoint(), engine::Vec2(0.5f, 1));
+  EXPECT_EQ(message->position(), engine::Vec2(320, 0.53f * kH));
+  engine::Button* yes = buttonIn(popup, "btn_yes.png");
+  engine::Button* no = buttonIn(popup, "btn_no.png");
+  ASSERT_NE(yes, nullptr);
+  ASSERT_NE(no, nullptr);
+  EXPECT_NEAR(yes->position().x, 0.3f * 640, 1e-3);
+  EXPECT_NEAR(yes->position().y, 0.37f * kH, 1e-3);
+  EXPECT_NEAR(no->position().x, 0.7f * 640, 1e-3);
+  EXPECT_EQ(no->position().y, yes->position().y);
+
+  // Nothing under the popup answers: not the coin-plus button, not the food, not a footer.
+  tap(buttons(yard->childByTag(kTagHeader), "btn_kakinplus.png")[0]);
+  harness->tap(kFoodPlace.x, kFoodPlace.y + 5);
+  tap(yard->childByTag(kTagFooterFirst));
+  EXPECT_EQ(content(), yard);
+  EXPECT_EQ(popups(yard).size(), 1u);
+  EXPECT_EQ(played("se_kettei"), 1u);
+
+  // No leaves the food and the visits as they were.
+  tap(no);
+  EXPECT_EQ(played("se_cancel"), 1u);
+  EXPECT_TRUE(popups(yard).empty());
+  EXPECT_NE(inYard(yard, kTagFood), nullptr);
+  EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 900, 2000}));
+  EXPECT_EQ(query("SELECT food_id, expiration_time FROM food_spot;"),
+            (std::vector<std::vector<long long>>{{2, 5000}}));
+
+  // Yes leads to the food screen, where the food is changed.
+  tap(inYard(yard, kTagFood));
+  tap(buttonIn(popups(yard)[0], "btn_yes.png"));
+  EXPECT_EQ(played("se_kettei"), 3u);
+  EXPECT_NE(shown<Food>(), nullptr);
 }
 
 }  // namespace
