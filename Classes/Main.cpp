@@ -397,17 +397,23 @@ void Main::setCharasAndToys() {
 void Main::drawCharas() {
   const std::time_t now = engine::WallClock::now();
   DataControlSQL* db = DataControlSQL::getInstance();
+  // Nothing in the pass changes the food, so one look at it serves every spot.
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty() || column(food[0], "expiration_time") < now) return;
+  const int foodId = column(food[0], "food_id");
+  // So do the placed toys: each spot takes the first row standing on it, as a select by spot
+  // would, and the pass writes only the row of the spot it is at.
+  const SqlRows placed = db->selectData("toy", "spot_id > 0");
   for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const SqlRows food = db->selectData("food_spot", "food_id > 0");
-    if (food.empty() || column(food[0], "expiration_time") < now) continue;
-    const std::string spotCondition = "spot_id = " + cell(spotRow, 0);
-    const SqlRows toys = db->selectData("toy", spotCondition);
-    if (toys.empty() || column(toys[0], "number") == 0) continue;
-    if (!Visit(toys[0]).none()) continue;
+    const int spotId = Common::stoi(cell(spotRow, 0));
+    const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
+      return column(row, "spot_id") == spotId;
+    });
+    if (toy == placed.end() || column(*toy, "number") == 0) continue;
+    if (!Visit(*toy).none()) continue;
 
-    const int toyId = column(toys[0], "id");
-    const std::optional<Candidate> chosen =
-        chooseCandidate(candidatesFor(toyId, column(food[0], "food_id")));
+    const int toyId = column(*toy, "id");
+    const std::optional<Candidate> chosen = chooseCandidate(candidatesFor(toyId, foodId));
     if (!chosen) continue;
 
     const CsvTable toyMaster = Common::getCSV("toy");
@@ -429,7 +435,7 @@ void Main::drawCharas() {
                    "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
                        ", appearance_time = " + str(arrival) +
                        ", disappearance_time = " + str(leave),
-                   spotCondition);
+                   "spot_id = " + cell(spotRow, 0));
   }
 }
 
