@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -152,6 +153,33 @@ TEST_F(MainVisitsTest, PatternsThatAddUpToNoWeightOrHoldInvertedRangesGiveNoVisi
   }
   // The last case's equal limits give exactly the limit.
   EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 1060, 1360}));
+}
+
+TEST_F(MainVisitsTest, EveryPlacedToyWithoutAVisitGetsOneOfItsOwnPatterns) {
+  bootYard(1000);
+  setFoodSpot(2, 5000);
+  placeToy(1, 1);
+  placeToy(2, 2, 2, 4, 900, 1900);  // present: kept
+  placeToy(3, 3);
+  placeToy(4, 4);
+  exec("INSERT INTO toy (id, number, spot_id) VALUES (5, 1, 0);");  // put away: no spot, no visit
+  Main* yard = enterYard();
+  ASSERT_NE(yard, nullptr);
+  struct Case {
+    int toy;
+    std::vector<long long> patterns;  // the toy's own patterns that accept food 2
+  };
+  const std::array<Case, 3> cases{{{1, {1, 2}}, {3, {7}}, {4, {5}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toy);
+    const std::vector<long long> visit = visitOf(c.toy);
+    EXPECT_NE(std::find(c.patterns.begin(), c.patterns.end(), visit[1]), c.patterns.end())
+        << visit[1];
+    EXPECT_GT(visit[2], 1000);
+  }
+  EXPECT_EQ(visitOf(2), (std::vector<long long>{2, 4, 900, 1900}));
+  EXPECT_EQ(visitOf(5), (std::vector<long long>{0, 0, 0, 0}));
+  EXPECT_EQ(yard->charaAppearanceTimes.size(), 3u);
 }
 
 TEST_F(MainVisitsTest, FoodFilterIsASubstringOfTheText) {
