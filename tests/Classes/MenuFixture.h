@@ -143,6 +143,13 @@ class MenuTest : public GameHarnessTest {
     Common::getInstance()->setCoins();
   }
 
+  // Writes a file of the asset pack (a master, say) while the test runs; fails the test when
+  // it cannot.
+  static void writeAsset(const std::string& relative, const std::string& text) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    ASSERT_TRUE(files.writeAtomically(files.assetRoot() + relative, text)) << relative;
+  }
+
   // The effects played since the last call, by base name ("se_kettei").
   static std::vector<std::string> effects() {
     engine::Audio& audio = engine::Audio::instance();
