@@ -322,7 +322,7 @@ void Main::setFood() {
     // Every visit that began before the food ran out earns its stay up to the food's end,
     // whether it still went on or had ended while the player was away: departures are settled
     // only after this, and would otherwise never see it.
-    if (visit.arrival > expiry || visit.arrival > now) continue;
+    if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
     creditStay(visit, std::min(expiry, visit.leave) - visit.arrival);
   }
   setFoodButton();
@@ -337,8 +337,8 @@ void Main::checkCharaDisappearance() {
     const Visit visit(row);
     if (visit.leave >= now) continue;
     if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) continue;
-    // The whole planned stay, whether or not the player saw it.
-    creditStay(visit, visit.leave - visit.arrival);
+    // The whole planned stay, whether or not the player saw it; a half-written visit has none.
+    if (!visit.none()) creditStay(visit, visit.leave - visit.arrival);
   }
 }
 

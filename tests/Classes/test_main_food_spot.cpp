@@ -96,13 +96,14 @@ TEST_F(MainFoodSpotTest, AnExpiredFoodIsClearedAndCreditsEveryVisitBegunBeforeIt
     long long leave;
     long long credited;  // -1: no stay and no gift
   };
-  const std::array<Case, 6> cases{{
+  const std::array<Case, 7> cases{{
       {"in progress at the build", 400, 100, 500, 200},
       {"arrived after the expiry", 400, 350, 500, -1},
       {"ended before the expiry while the player was away", 400, 100, 200, 100},
       {"still to come", 400, 450, 600, -1},
       {"arrived at the expiry", 400, 300, 500, 0},
       {"expiry equal to now counts as expired", 300, 100, 500, 200},
+      {"a half-written visit without arrival", 400, 0, 500, -1},
   }};
   bootYard();
   for (const Case& c : cases) {
