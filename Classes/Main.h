@@ -2,9 +2,13 @@
 // The yard: one layer in its own scene, built anew from the database and the
 // masters each time the player enters it and thrown away with its scene at
 // the next screen change. It holds the horizontally scrolling yard over the
-// owned areas (tag 3), in which toys, cats and the invader stand at depths
-// that follow their height. The engine owns it through the scene; its
-// scheduled functions and actions end with the scene.
+// owned areas (tag 3), in which the food spot, the toys, the visiting cats
+// and the invader stand at depths that follow their height, and over it the
+// header, footer, gift badge and ad frame. Building it settles what time has
+// done (an expired food, visits that are over) and draws the next visits; an
+// arrival while it is on display passes through the time-travel scene. The
+// engine owns it through the scene; its scheduled functions and actions end
+// with the scene.
 
 #include <unordered_map>
 #include <vector>
