@@ -34,6 +34,10 @@ void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
 
 DataControlSQL* DataControlSQL::getInstance() {
   static DataControlSQL* instance = [] {
+    // Set before SQLite starts, which is here, its only user: without the memory statistics no
+    // allocation takes the global memory mutex, a tenth of a yard's build. Refused harmlessly
+    // when SQLite already runs.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     auto* created = new DataControlSQL();
     created->createDB();
     return created;
@@ -61,7 +65,10 @@ DataControlSQL::Connection DataControlSQL::connectDB() const {
   sqlite3* raw = nullptr;
   // No create flag: opening must not leave an empty file where the copy belongs, or the asset
   // would never be copied.
-  const int status = sqlite3_open_v2(getDBPath().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  // Connections are used on the main thread only and never shared, so they need no mutex of
+  // their own; every statement opens one, and the locking showed in the yard's build cost.
+  const int status = sqlite3_open_v2(getDBPath().c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   Connection db(raw);
   if (status != SQLITE_OK) return nullptr;
   return db;

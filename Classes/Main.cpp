@@ -1,17 +1,168 @@
 #include "Main.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <string>
 
+#include "Animations.h"
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "DigitCounter.h"
+#include "Food.h"
 #include "GameTypes.h"
+#include "Popup.h"
+#include "RandomDraw.h"
 #include "ScreenFactory.h"
+#include "ScreenFrame.h"
 #include "Sound.h"
+#include "TimeTravel.h"
 #include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+
+namespace {
+
+constexpr float kTickSeconds = 1.0f;
+constexpr float kTimeTravelFadeSeconds = 0.5f;
+constexpr float kFoodScale = 0.5f;
+constexpr float kCharaRaise = 10;
+
+constexpr const char* kPutAwayQuestion =
+    "Do you want to put this lucky cat away and place new one? (The first lucky cat will be "
+    "disappeared once putting away)";
+constexpr float kPutAwayFontSize = 20;
+
+constexpr const char* kClearVisit =
+    "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
+
+// A master field; a short row or a row past the end reads as empty, hence as 0.
+const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
+  static const std::string empty;
+  return column < fields.size() ? fields[column] : empty;
+}
+
+const std::string& field(const CsvTable& table, long long row, std::size_t column) {
+  static const std::vector<std::string> none;
+  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return cell(none, column);
+  return cell(table[static_cast<std::size_t>(row)], column);
+}
+
+std::string str(long long value) {
+  return std::to_string(value);
+}
+
+std::string format(const char* pattern, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+int column(const SqlRow& row, const char* name) {
+  return DataControlSQL::valueOf(row, name);
+}
+
+// The four visit columns of a `toy` row.
+struct Visit {
+  int charaId = 0;
+  int animeId = 0;
+  std::time_t arrival = 0;
+  std::time_t leave = 0;
+
+  explicit Visit(const SqlRow& row)
+      : charaId(column(row, "chara_id")),
+        animeId(column(row, "anime_id")),
+        arrival(column(row, "appearance_time")),
+        leave(column(row, "disappearance_time")) {}
+
+  bool none() const { return charaId == 0 || animeId == 0 || arrival == 0 || leave == 0; }
+  bool present(std::time_t now) const { return !none() && arrival <= now && now <= leave; }
+};
+
+// Credits a finished stay to the cat and leaves its gift, in that order.
+void creditStay(const Visit& visit, std::time_t seconds) {
+  Common* common = Common::getInstance();
+  common->updateStayTime(visit.charaId, static_cast<int>(seconds));
+  common->insertGift(visit.charaId, visit.animeId, static_cast<int>(seconds));
+}
+
+// A visit pattern that may be drawn for a toy: the anime row's texts as they stand.
+struct Candidate {
+  std::string id;
+  std::string charaId;
+  long long weight;
+};
+
+bool acceptsFood(const std::string& filter, int foodId) {
+  return filter == "0" || filter.find(str(foodId)) != std::string::npos;
+}
+
+std::vector<Candidate> candidatesFor(int toyId, int foodId) {
+  std::vector<Candidate> candidates;
+  for (const std::vector<std::string>& row : Common::getCSV("anime")) {
+    if (Common::stoi(cell(row, 1)) != toyId || !acceptsFood(cell(row, 3), foodId)) continue;
+    candidates.push_back({cell(row, 0), cell(row, 2), Common::stoi(cell(row, 4))});
+  }
+  return candidates;
+}
+
+// A single candidate is taken whatever its weight; among more the weighted draw decides, and
+// weights that add up to nothing leave the toy without a visit.
+std::optional<Candidate> chooseCandidate(const std::vector<Candidate>& candidates) {
+  if (candidates.empty()) return std::nullopt;
+  if (candidates.size() == 1) return candidates.front();
+  std::vector<long long> weights;
+  weights.reserve(candidates.size());
+  for (const Candidate& candidate : candidates) weights.push_back(candidate.weight);
+  const std::optional<std::size_t> chosen = RandomDraw::weighted(weights);
+  if (!chosen) return std::nullopt;
+  return candidates[*chosen];
+}
+
+// Placement mode, as the yard is built in it: nothing changes the mode while the yard builds.
+bool placing() {
+  return Common::getInstance()->placingSpotType != 0;
+}
+
+// The food screen, where foods are bought and placed.
+void openFoodScreen() {
+  ScreenFrame::replaceScene(Food::createScene());
+}
+
+engine::Vec2 spotPosition(const std::string& x, const std::string& yFromTop, float height) {
+  return {Common::stof(x), height - Common::stof(yFromTop)};
+}
+
+// Claims a touch that begins on the cat while food is out, so that the yard does not scroll
+// from it; a cat left over after the food is gone lets the touch through to the yard.
+engine::TouchListener* charaTouchListener(engine::Sprite* chara, engine::ScrollView* yard) {
+  engine::TouchListener* listener = engine::TouchListener::create();
+  listener->setSwallow(true);
+  const auto onChara = [chara, yard](engine::Vec2 world) {
+    const engine::Vec2 local = yard->innerContainer()->convertToNodeSpace(world);
+    return chara->boundingBox().containsPoint(local);
+  };
+  listener->hitTest = onChara;
+  listener->onBegan = [onChara](const engine::Touch& touch) {
+    if (!onChara(touch.location)) return false;
+    return !DataControlSQL::getInstance()->selectData("food_spot", "food_id > 0").empty();
+  };
+  listener->onEnded = [onChara](const engine::Touch& touch) {
+    if (!onChara(touch.location)) return;
+    Sound::playSE("se_nakigoe");
+    // The single-cat camera opens from here once the yard has one.
+  };
+  return listener;
+}
+
+}  // namespace
 
 Main* Main::create() {
   return ScreenFactory<Main>::create();
@@ -29,8 +180,21 @@ bool Main::init() {
   Sound::switchBGM(soundOn);
   Sound::switchSE(soundOn);
   setBG();
+  // The invader's stored visits are settled here, then the souvenirs due are granted: both
+  // before the contents, which may end visits.
   setContents();
+  setHeader();
+  setCoins();
+  setMenu();
+  setGiftBadge();
+  setAD();
+  drawCharas();
+  setCharaAppearanceTime();
+  // Then the first queued souvenir popup, the store-review prompt and a first invader update.
+  // The invader's 1.0 s tick is scheduled first of the three, before the depth update.
   scheduleEveryFrame("updateZOrder", [this](float dt) { updateZOrder(dt); });
+  schedule(
+      "updateChara", [this](float dt) { updateChara(dt); }, kTickSeconds);
   return true;
 }
 
@@ -66,6 +230,10 @@ void Main::setBG() {
 void Main::setContents() {
   // Taken before anything is settled, so the toy spots follow the mode the yard was entered in.
   [[maybe_unused]] const int placingSpotType = Common::getInstance()->placingSpotType;
+  setFood();
+  checkCharaDisappearance();
+  setCharasAndToys();
+  // The toy-spot buttons of the type being placed follow here, from the value read above.
 }
 
 int Main::getZOrder(float y) const {
@@ -89,4 +257,338 @@ void Main::unsetHeader() {
 void Main::unsetMenu() {
   for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) removeChildByTag(tag);
   removeChildByTag(kTagGiftBadge);
+}
+
+// --- food spot ---------------------------------------------------------------------------------
+
+void Main::setFood() {
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  yard->removeChildByTag(kTagFood);
+  yard->removeChildByTag(kTagFoodSpotButton);
+
+  const std::time_t now = engine::WallClock::now();
+  const CsvTable spotMaster = Common::getCSV("food_spot");
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const SqlRows spot = db->selectData("food_spot", "food_id >= 0");
+  if (spot.empty()) return;
+
+  const int foodId = column(spot[0], "food_id");
+  const std::time_t expiry = column(spot[0], "expiration_time");
+  const float height = engine::Director::instance().visibleSize().height;
+  const engine::Vec2 place = spotPosition(field(spotMaster, 0, 0), field(spotMaster, 0, 1), height);
+
+  const auto setFoodButton = [yard, place] {
+    engine::Button* button = ScreenFrame::createButton("btn_food_setti.png", [] {
+      Sound::playSE("se_kettei");
+      openFoodScreen();
+    });
+    button->setAnchorPoint(0.5f, 0.0f);
+    button->setPosition(place);
+    yard->addChild(button, kZButtons, kTagFoodSpotButton);
+    const engine::Size size = button->contentSize();
+    engine::Sprite* plus = engine::Sprite::create("btn_food_setti_plus.png");
+    plus->setPosition(size.width * 0.5f, size.height * 0.75f);
+    button->addChild(plus, kZBadge);
+    plus->runAction(Animations::foodPlusIconAction());
+  };
+
+  if (foodId == 0 || expiry == 0) {
+    setFoodButton();
+    return;
+  }
+  if (now < expiry) {
+    engine::Button* food =
+        ScreenFrame::createButton(format("food/food%d.png", foodId), [this, foodId] {
+          Sound::playSE("se_kettei");
+          setFoodConfirmationPopup(foodId);
+        });
+    food->setScale(kFoodScale);
+    food->setAnchorPoint(0.5f, 0.0f);
+    food->setPosition(place);
+    yard->addChild(food, kZButtons, kTagFood);
+    return;
+  }
+
+  if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) return;
+  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
+    const std::string condition = "spot_id = " + str(Common::stoi(cell(spotRow, 0)));
+    const SqlRows toys = db->selectData("toy", condition);
+    if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
+      continue;
+    }
+    const Visit visit(toys[0]);
+    if (!db->updateData("toy", kClearVisit, condition)) continue;
+    // Every visit that began before the food ran out earns its stay up to the food's end,
+    // whether it still went on or had ended while the player was away: departures are settled
+    // only after this, and would otherwise never see it.
+    if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
+    creditStay(visit, std::min(expiry, visit.leave) - visit.arrival);
+  }
+  setFoodButton();
+}
+
+// --- cat visits --------------------------------------------------------------------------------
+
+void Main::checkCharaDisappearance() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
+    const Visit visit(row);
+    if (visit.leave >= now) continue;
+    if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) continue;
+    // The whole planned stay, whether or not the player saw it; a half-written visit has none.
+    if (!visit.none()) creditStay(visit, visit.leave - visit.arrival);
+  }
+}
+
+void Main::setCharasAndToys() {
+  const float height = engine::Director::instance().visibleSize().height;
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  const std::time_t now = engine::WallClock::now();
+  const CsvTable toyMaster = Common::getCSV("toy");
+  const CsvTable spotMaster = Common::getCSV("toy_spot");
+  DataControlSQL* db = DataControlSQL::getInstance();
+
+  for (const std::vector<std::string>& toyRow : toyMaster) {
+    const std::string& toyIdText = cell(toyRow, 0);
+    const SqlRows toys = db->selectData("toy", "id = " + toyIdText);
+    if (toys.empty()) continue;
+    const SqlRow& toy = toys[0];
+    const int spotId = column(toy, "spot_id");
+    if (column(toy, "number") == 0 || spotId == 0) continue;
+
+    const int toyId = column(toy, "id");
+    const engine::Vec2 place =
+        spotPosition(field(spotMaster, spotId - 1, 2), field(spotMaster, spotId - 1, 3), height);
+    const int depth = getZOrder(place.y);
+    const Visit visit(toy);
+
+    engine::Sprite* chara = nullptr;
+    if (visit.animeId != 0 && visit.present(now)) {
+      presentCharas[visit.animeId] = visit.charaId;
+      const std::string charaText = str(visit.charaId);
+      if (db->selectData("chara", "id = " + charaText).empty()) {
+        db->insertData("chara", "id, photo_id, treasure_flag, stay_time", charaText + ", 0, 0, 0");
+      }
+      bool favourite = false;
+      for (const SqlRow& row : db->selectData("favorite", "chara_id = " + charaText)) {
+        if (column(row, "toy_id") == toyId) favourite = true;
+      }
+      if (!favourite) db->insertData("favorite", "chara_id, toy_id", charaText + ", " + toyIdText);
+
+      chara = engine::Sprite::create(format("anime/chara%d_eat1.png", visit.charaId));
+      chara->setAnchorPoint(0.5f, 0.0f);
+      chara->setPosition(place.x, place.y + kCharaRaise);
+      yard->addChild(chara, depth, kTagCharaBase + visit.animeId);
+    }
+
+    // After the cat, so that the toy is drawn over it where the two overlap.
+    engine::Sprite* toySprite = engine::Sprite::create(format("toy/toy_%d.png", toyId));
+    toySprite->setAnchorPoint(0.5f, 0.0f);
+    toySprite->setPosition(place);
+    yard->addChild(toySprite, depth, kTagToyBase + toyId);
+
+    if (chara != nullptr) chara->addTouchListener(charaTouchListener(chara, yard));
+  }
+}
+
+void Main::drawCharas() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  // Nothing in the pass changes the food, so one look at it serves every spot.
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty() || column(food[0], "expiration_time") < now) return;
+  const int foodId = column(food[0], "food_id");
+  // So do the placed toys: each spot takes the first row standing on it, as a select by spot
+  // would, and the pass writes only the row of the spot it is at.
+  const SqlRows placed = db->selectData("toy", "spot_id > 0");
+  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
+    const int spotId = Common::stoi(cell(spotRow, 0));
+    const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
+      return column(row, "spot_id") == spotId;
+    });
+    if (toy == placed.end() || column(*toy, "number") == 0) continue;
+    if (!Visit(*toy).none()) continue;
+
+    const int toyId = column(*toy, "id");
+    const std::optional<Candidate> chosen = chooseCandidate(candidatesFor(toyId, foodId));
+    if (!chosen) continue;
+
+    const CsvTable toyMaster = Common::getCSV("toy");
+    const long long arrivalMin = Common::stoi(field(toyMaster, toyId - 1, 5));
+    const long long arrivalMax = Common::stoi(field(toyMaster, toyId - 1, 6));
+    const CsvTable animeMaster = Common::getCSV("anime");
+    const long long pattern = Common::stoi(chosen->id) - 1;
+    const long long stayMin = 60LL * Common::stoi(field(animeMaster, pattern, 5));
+    const long long stayMax = 60LL * Common::stoi(field(animeMaster, pattern, 6));
+    // An inverted range has no number in it: the toy waits for a build with sound data.
+    const std::optional<long long> delay = RandomDraw::between(arrivalMin, arrivalMax);
+    if (!delay) continue;
+    const std::optional<long long> stay = RandomDraw::between(stayMin, stayMax);
+    if (!stay) continue;
+
+    const long long arrival = now + *delay;
+    const long long leave = arrival + *stay;
+    db->updateData("toy",
+                   "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
+                       ", appearance_time = " + str(arrival) +
+                       ", disappearance_time = " + str(leave),
+                   "spot_id = " + cell(spotRow, 0));
+  }
+}
+
+void Main::setCharaAppearanceTime() {
+  const std::time_t now = engine::WallClock::now();
+  for (const SqlRow& row : DataControlSQL::getInstance()->selectData("toy", "anime_id > 0")) {
+    const Visit visit(row);
+    if (now < visit.arrival && now < visit.leave) {
+      charaAppearanceTimes.push_back(static_cast<int>(visit.arrival));
+    }
+  }
+}
+
+void Main::updateChara(float /*dt*/) {
+  engine::Node* yard = childByTag(kTagScrollView);
+  for (const auto& [animeId, charaId] : presentCharas) {
+    engine::Node* chara = yard != nullptr ? yard->childByTag(kTagCharaBase + animeId) : nullptr;
+    if (chara == nullptr || chara->actionByTag(kActionCharaIdle) != nullptr) continue;
+    chara->runAction(Animations::charaAction(charaId));
+  }
+
+  if (charaAppearanceTimes.empty()) return;
+  const std::time_t now = engine::WallClock::now();
+  const bool arrived = std::any_of(charaAppearanceTimes.begin(), charaAppearanceTimes.end(),
+                                   [now](int arrival) { return arrival <= now; });
+  if (!arrived) return;
+  engine::Scene* interlude = TimeTravel::createScene();
+  if (interlude == nullptr) return;
+  // One fade is enough: the tick must not start another while this one runs.
+  unschedule("updateChara");
+  engine::Director::instance().replaceScene(
+      engine::TransitionFade::create(kTimeTravelFadeSeconds, interlude, engine::Color4B::white()));
+}
+
+// --- header, footer and badges -----------------------------------------------------------------
+
+void Main::setFoodConfirmationPopup(int foodId) {
+  const CsvTable foods = Common::getCSV("food");
+  const bool unlimited = Common::stoi(field(foods, foodId - 1, 3)) == 0 &&
+                         Common::stoi(field(foods, foodId - 1, 4)) == 0;
+  if (unlimited) {
+    openFoodScreen();
+    return;
+  }
+  Popup::Content content;
+  content.picture = format("food/food%d.png", foodId);
+  content.pictureScale = kFoodScale;
+  content.message = kPutAwayQuestion;
+  content.fontSize = kPutAwayFontSize;
+  Popup::showConfirmation(this, content, [] {
+    Sound::playSE("se_kettei");
+    openFoodScreen();
+  });
+}
+
+void Main::setHeader() {
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::Sprite* header = engine::Sprite::create("header_main.png");
+  header->setPosition(visible.width * 0.39f, visible.height * 0.965f);
+  addChild(header, kZHeader, kTagHeader);
+  const engine::Size size = header->contentSize();
+  const auto addToHeader = [header, size](engine::Button* button, float x) {
+    button->setPosition(size.width * x, size.height * 0.5f);
+    header->addChild(button, kZButtons);
+    return button;
+  };
+
+  addToHeader(ScreenFrame::createButton("btn_kakinplus.png",
+                                        [] { ScreenFrame::openPurchase(kPurchaseFromYard); }),
+              0.86f);
+  if (placing()) return;
+  // The camera opens from here once the yard has one.
+  addToHeader(engine::Button::create("btn_camera_off.png", "btn_camera_on.png"), 1.085f);
+  engine::Button* sound =
+      addToHeader(engine::Button::create("btn_sound_on.png", "btn_sound_off.png"), 1.23f);
+  sound->setBright(!DataControlUD::loadBool("SoundOffFlag"));
+  sound->addTouchEventListener([sound](engine::Widget*, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::Ended) return;
+    const bool off = DataControlUD::loadBool("SoundOffFlag");
+    Sound::switchBGM(off);
+    Sound::switchSE(off);
+    DataControlUD::saveBool("SoundOffFlag", !off);
+    sound->setBright(off);
+  });
+}
+
+void Main::setCoins() {
+  engine::Node* header = childByTag(kTagHeader);
+  if (header == nullptr) return;
+  const engine::Size size = header->contentSize();
+  const Common* common = Common::getInstance();
+  DigitCounter::Style normal{"number/number%c.png", ScreenFrame::kPitch, 1, kZCoinDigits};
+  DigitCounter::addNumber(header, common->normalCoins, {size.width * 0.34f, size.height * 0.5f},
+                          normal);
+  DigitCounter::Style golden{"number/spnumber%c.png", ScreenFrame::kPitch, 1, kZCoinDigits};
+  DigitCounter::addNumber(header, common->goldenCoins, {size.width * 0.7f, size.height * 0.5f},
+                          golden);
+}
+
+void Main::setMenu() {
+  if (placing()) {
+    // Back returns to the screen that started the placement, once those screens exist.
+    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, nullptr);
+    ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, 0.12f}, [] {
+      Sound::playSE("se_cancel");
+      Common::getInstance()->placingSpotType = 0;
+      ScreenFrame::replaceScene(Main::createScene());
+    });
+    return;
+  }
+  // The toy screen, the shop, the picture book and the gift screen open from here once they
+  // exist; until then the buttons stand at their places and do nothing.
+  for (int i = 0; i < 4; ++i) {
+    engine::Button* button =
+        ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
+                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, nullptr);
+    button->setTag(kTagFooterFirst + i);
+  }
+}
+
+void Main::setGiftBadge() {
+  if (placing()) return;
+  const SqlRows gifts = DataControlSQL::getInstance()->selectData("gift", "chara_id > 0");
+  if (gifts.empty()) return;
+  const std::size_t n = gifts.size();
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  const bool twoDigits = n >= 10 && n <= 99;
+  engine::Sprite* badge =
+      engine::Sprite::create(twoDigits ? "btn_footer_2keta.png" : "btn_footer_3_tsuti.png");
+  badge->setPosition(visible.width * (twoDigits ? 0.92f : 0.955f), visible.height * 0.17f);
+  addChild(badge, kZBadge, kTagGiftBadge);
+
+  const engine::Size size = badge->contentSize();
+  const auto addCentred = [badge](const std::string& picture, float x, float y) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(x, y);
+    badge->addChild(sprite, kZBadge);
+  };
+  const std::string digits = str(static_cast<long long>(n));
+  const float middle = size.height * 0.5f;
+  if (n <= 9) {
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[0]), size.width * 0.5f,
+               middle);
+  } else if (twoDigits) {
+    const float last = size.width * 0.63f;
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[0]),
+               last - ScreenFrame::kPitch, middle);
+    addCentred(DigitCounter::pictureFor("number/number%c.png", digits[1]), last, middle);
+  } else {
+    addCentred("number/number10over.png", size.width * 0.5f, middle);
+  }
+}
+
+void Main::setAD() {
+  ScreenFrame::setAD(this, kTagAdFrame);
 }

@@ -2,9 +2,13 @@
 // The yard: one layer in its own scene, built anew from the database and the
 // masters each time the player enters it and thrown away with its scene at
 // the next screen change. It holds the horizontally scrolling yard over the
-// owned areas (tag 3), in which toys, cats and the invader stand at depths
-// that follow their height. The engine owns it through the scene; its
-// scheduled functions and actions end with the scene.
+// owned areas (tag 3), in which the food spot, the toys, the visiting cats
+// and the invader stand at depths that follow their height, and over it the
+// header, footer, gift badge and ad frame. Building it settles what time has
+// done (an expired food, visits that are over) and draws the next visits; an
+// arrival while it is on display passes through the time-travel scene. The
+// engine owns it through the scene; its scheduled functions and actions end
+// with the scene.
 
 #include <unordered_map>
 #include <vector>
@@ -33,6 +37,40 @@ class Main : public engine::Layer {
   void setBG();
   // Builds what stands in the yard, reading the placement mode before anything else.
   void setContents();
+
+  // (Re)builds the food spot: the food, or the set-food button; an expired food is cleared here
+  // and ends every toy's visit, crediting those that began before the food's end.
+  void setFood();
+  // The question shown when the food on the spot is tapped; an unlimited food opens the food
+  // screen at once instead.
+  void setFoodConfirmationPopup(int foodId);
+
+  // Settles every visit whose leave time has passed: clears it, then credits its planned stay
+  // and its gift, only when the clearing succeeded.
+  void checkCharaDisappearance();
+  // Draws every placed toy and the cats present now (recording a first meeting); fills
+  // presentCharas.
+  void setCharasAndToys();
+  // Gives every placed toy without a visit its next one while food is out; a toy whose patterns
+  // refuse the food, add up to no weight or hold an inverted range gets none.
+  void drawCharas();
+  // Collects the arrival times still to come into charaAppearanceTimes.
+  void setCharaAppearanceTime();
+  // Every 1.0 s: restarts the idle animation of each present cat that stands still, and fades
+  // through white to the time-travel scene once a collected arrival time is reached.
+  void updateChara(float dt);
+
+  // The header plate (tag 4) with its buttons; in placement mode only the coin-plus button.
+  void setHeader();
+  // Both balances as digit counters inside the header; runs after setHeader.
+  void setCoins();
+  // The four footer buttons (tags 5 to 8), or back and cancel in placement mode.
+  void setMenu();
+  // The number of gifts waiting on the gift button (tag 9); none in placement mode or with no
+  // gift.
+  void setGiftBadge();
+  // The ad frame (tag 10) on the bottom edge.
+  void setAD();
   // The depth of a thing standing at container height y: (int)(visible height - y) + 100.
   int getZOrder(float y) const;
   // Every frame: keeps the invader, while one is on screen, at the depth of its height.

@@ -435,7 +435,7 @@ TEST_F(FoodTest, ANewFoodSendsAwayTheCatsWhoseFilterRejectsIt) {
   seedVisit(2, 2, 2, now - 300, now + 300);  // "12" holds "2": stays
   seedVisit(3, 3, 3, now - 600, now + 600);  // "1": in progress, credited 600 s
   seedVisit(4, 1, 4, now + 60, now + 900);   // "3": still to come, dropped
-  seedVisit(5, 3, 3, now - 900, now - 1);    // over: left for the yard
+  seedVisit(5, 3, 3, now - 900, now - 1);    // over: the yard that opens settles it, 899 s
   seedVisit(6, 3, 3, now - 1200, now);       // leaves this very second: in progress
   ASSERT_NE(enterFood(), nullptr);
   tap(rowButton(1, "btn_setti.png"));
@@ -448,10 +448,11 @@ TEST_F(FoodTest, ANewFoodSendsAwayTheCatsWhoseFilterRejectsIt) {
                             {2, 2, 2, now - 300, now + 300},
                             {3, 0, 0, 0, 0},
                             {4, 0, 0, 0, 0},
-                            {5, 3, 3, now - 900, now - 1},
+                            {5, 0, 0, 0, 0},
                             {6, 0, 0, 0, 0}}));
-  EXPECT_EQ(query("SELECT stay_time FROM chara WHERE id = 3;"), (Rows{{100 + 600 + 1200}}));
-  EXPECT_EQ(query("SELECT chara_id, anime_id FROM gift ORDER BY id;"), (Rows{{3, 3}, {3, 3}}));
+  EXPECT_EQ(query("SELECT stay_time FROM chara WHERE id = 3;"), (Rows{{100 + 600 + 1200 + 899}}));
+  EXPECT_EQ(query("SELECT chara_id, anime_id FROM gift ORDER BY id;"),
+            (Rows{{3, 3}, {3, 3}, {3, 3}}));
 }
 
 TEST_F(FoodTest, FilterTwelveKeepsACatForFoodOne) {

@@ -167,10 +167,11 @@ TEST_F(MainShellTest, InvaderDepthIsKeptEveryFrameOnlyWhileOneIsOnScreen) {
 
 TEST_F(MainShellTest, UnsetHeaderAndMenuRemoveOnlyTheirNodes) {
   boot();
+  exec("INSERT INTO gift (chara_id, anime_id, coin_type, number) VALUES (1, 1, 1, 10);");
   Main* yard = enterYard();
   ASSERT_NE(yard, nullptr);
   const std::array<int, 7> tags{kTagHeader, 5, 6, 7, 8, kTagGiftBadge, kTagAdFrame};
-  for (int tag : tags) yard->addChild(engine::Node::create(), kZButtons, tag);
+  for (int tag : tags) ASSERT_NE(yard->childByTag(tag), nullptr) << tag;
 
   yard->unsetMenu();
   for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) {
