@@ -20,6 +20,10 @@ constexpr const char* kLogSource = "Classes/LazySprite";
 constexpr const char* kLogOperation = "httpRequestCallback";
 constexpr int kLogLine = 126;
 
+// Checked from the header before decoding: the HTTP body cap alone lets a small compressed file
+// claim gigabytes of pixels.
+constexpr engine::PictureSize kLargestDownload{4096, 4096};
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -75,7 +79,8 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
     if (referenceCount() > 1) {
       retain();
       engine::Director::instance().textureCache().loadAsync(
-          filePath_, [this](engine::Texture* texture) { textureLoadCallback(texture); });
+          filePath_, kLargestDownload,
+          [this](engine::Texture* texture) { textureLoadCallback(texture); });
     }
   } else {
     engine::log("%s", filePath_.c_str());

@@ -47,7 +47,8 @@ class RenderTexture : public Ref {
   void visit(Node* node);
   // Fills the whole picture with colour (transparent black makes it blank).
   void clear(Color4B color);
-  // A copy of the pixels, RGBA32, top row first; null when the renderer is gone.
+  // A copy of the pixels, RGBA32 with straight (not premultiplied) alpha, top row first; null
+  // when the renderer is gone.
   SurfacePtr readPixels();
   // After the next frame's draw, writes writable folder + name (an absolute name as it is) as a
   // PNG with alpha (rgba) or without, then calls cb(this, fullPath) on the main thread; fullPath
