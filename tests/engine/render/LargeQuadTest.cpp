@@ -1,6 +1,6 @@
 // Quads that reach far outside the target, on the headless software renderer:
 // a picture three screens wide scrolled inside a scroll view shows exactly its
-// crop at every offset, a rotated quad many times the screen is clipped and
+// crop at every offset (mirrored when flipped), a rotated quad many times the screen is clipped and
 // sampled right, opaque pictures are copied without blending, and a file's
 // decoded pixels are let go once uploaded (and read again for a new renderer).
 
@@ -120,6 +120,25 @@ TEST_F(LargeQuadTest, AWidePictureScrolledAnywhereShowsExactlyItsCrop) {
     }
     view->removeFromParent();
   }
+}
+
+TEST_F(LargeQuadTest, AFlippedPictureAcrossTheEdgesShowsItsMirroredColumns) {
+  // The wide picture flipped and pushed 900 units left: screen column x shows picture column
+  // 1919 - (x + 900), the far edges cut on both sides of the copy.
+  Sprite* picture = Sprite::create("wide.png");
+  picture->setAnchorPoint(0, 0);
+  picture->setPosition(-900, 0);
+  picture->setFlippedX(true);
+  layer->addChild(picture);
+  harness.step();
+  int off = 0;
+  SDL_Surface* frame = harness.view()->surface();
+  for (int y = 0; y < frame->h; y += 3) {
+    for (int x = 0; x < frame->w; ++x) {
+      if (!near(readPixel(frame, x, y), patternAt(kPictureW - 1 - (x + 900), y))) ++off;
+    }
+  }
+  EXPECT_EQ(off, 0);
 }
 
 TEST_F(LargeQuadTest, ARotatedQuadFarBeyondTheTargetIsClippedAndSampledRight) {
