@@ -27,8 +27,9 @@ void unpremultiply(SDL_Surface* pixels) {
     for (int x = 0; x < pixels->w; ++x, p += 4) {
       const int a = p[3];
       if (a == 0 || a == 255) continue;
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < 3; ++i) {
         p[i] = static_cast<Uint8>(std::min(255, (p[i] * 255 + a / 2) / a));
+      }
     }
   }
 }
@@ -125,19 +126,22 @@ void RenderTexture::clear(Color4B color) {
   renderer_->popTarget();
 }
 
-SurfacePtr RenderTexture::readPixels() {
+SurfacePtr RenderTexture::readComposed() {
   if (!rendererAlive()) return nullptr;
   SurfacePtr pixels = renderer_->readPixels(target_, width_, height_);
-  if (!pixels) {
-    log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
-    return nullptr;
-  }
-  unpremultiply(pixels.get());
+  if (!pixels) log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
+  return pixels;
+}
+
+SurfacePtr RenderTexture::readPixels() {
+  SurfacePtr pixels = readComposed();
+  if (pixels) unpremultiply(pixels.get());
   return pixels;
 }
 
 bool RenderTexture::writePng(const std::string& fullPath, bool rgba) {
-  SurfacePtr pixels = readPixels();
+  // Without alpha, the colours as composed are the picture over black, which is what it shows.
+  SurfacePtr pixels = rgba ? readPixels() : readComposed();
   if (!pixels) return false;
   if (!rgba) {
     pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGB24, 0));

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>

@@ -220,6 +220,14 @@ TEST_F(RenderTextureTest, SavedPicturesHoldStraightAlpha) {
     ASSERT_TRUE(png);
     expectPixel(png.get(), 2, 5, c.want);
     expectPixel(rt->readPixels().get(), 2, 5, c.want);
+    // Without alpha the picture is flattened over black.
+    ASSERT_TRUE(rt->writePng(FileUtils::instance().writablePath() + "flat.png", false));
+    const int a = c.want.a;
+    const auto over = [a](int channel) {
+      return static_cast<std::uint8_t>((channel * a + 127) / 255);
+    };
+    expectPixel(readPng(FileUtils::instance().writablePath() + "flat.png").get(), 2, 5,
+                {over(c.want.r), over(c.want.g), over(c.want.b), 255});
   }
 
   RefPtr<RenderTexture> cleared(RenderTexture::create(4, 4));
