@@ -78,6 +78,9 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
     // Only the request holds it once its screen has gone: then nothing is left to show it on.
     if (referenceCount() > 1) {
       retain();
+      // The bytes just written are the picture, even where a rewrite within the file system's
+      // time step left size and time as they were.
+      engine::Director::instance().textureCache().removeTexture(filePath_);
       engine::Director::instance().textureCache().loadAsync(
           filePath_, kLargestDownload,
           [this](engine::Texture* texture) { textureLoadCallback(texture); });

@@ -278,7 +278,23 @@ TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
   EXPECT_EQ(second->contentSize(), engine::Size(30, 10));
   EXPECT_EQ(second->texture()->width(), 30);
   EXPECT_EQ(first->texture()->width(), 24) << "the first sprite keeps what it shows";
-  EXPECT_EQ(loadedWith_, (std::vector<LazySprite*>{first, second}));
+
+  // Same size, same byte count, within the same instant: only the colour differs.
+  ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("blue.png"), 30, 10,
+                                             engine::Color4B(20, 20, 200)));
+  ASSERT_EQ(harness_.assets().read("blue.png").size(), harness_.assets().read("new.png").size());
+  LazySprite* third = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(third, nullptr);
+  third->setPosition(320, 568);
+  answer(true, harness_.assets().read("blue.png"), 200);
+  harness_.step();
+  harness_.step();
+  ASSERT_NE(third->texture(), nullptr);
+  EXPECT_NE(third->texture(), second->texture());
+  const engine::Color4B shown = harness_.pixelAtDesign(320, 568);
+  EXPECT_EQ(shown, engine::Color4B(20, 20, 200))
+      << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+  EXPECT_EQ(loadedWith_, (std::vector<LazySprite*>{first, second, third}));
 }
 
 TEST_F(LazySpriteTest, ADownloadedPictureBeyond4096PixelsASideIsNeverDecoded) {
