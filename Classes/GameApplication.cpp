@@ -1,5 +1,6 @@
 #include "GameApplication.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PurchasePlugin.h"
@@ -88,6 +90,8 @@ bool GameApplication::onLaunch() {
   // The first use of the shared state: the balances are loaded and the working copy of the
   // database is made here, before the cancelling reads it.
   Common::getInstance();
+  // A damaged or replaced file cannot claim more memory than the pack's own pictures take.
+  director.textureCache().setPictureLimit(largestPicture());
   resetDailyLocalNotifications();
   resetInvasionNotification();
   resetFoodNotification();
@@ -96,6 +100,11 @@ bool GameApplication::onLaunch() {
   Sound::preload();
   director.runWithScene(Splash::createScene());
   return true;
+}
+
+engine::PictureSize GameApplication::largestPicture() {
+  const int areas = std::max(1, static_cast<int>(Common::getCSV("area").size()));
+  return {static_cast<int>(kDesignWidth) * areas, static_cast<int>(kDesignHeight)};
 }
 
 void GameApplication::onEnterBackground() {

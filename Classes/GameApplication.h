@@ -6,6 +6,7 @@
 // process ends. The engine calls every method on its main thread.
 
 #include "engine/core/Application.h"
+#include "engine/render/PictureHeader.h"
 
 class GameApplication : private engine::Application {
  public:
@@ -24,6 +25,9 @@ class GameApplication : private engine::Application {
   void onEnterForeground() override;
   // 8 bits per colour channel and alpha, 24 depth bits, 8 stencil bits; before the surface is made.
   void initContextAttributes() override;
+  // The largest picture of the asset pack: the yard's background, one design width for each
+  // area of the master and the design height. The launch refuses to decode any larger asset.
+  static engine::PictureSize largestPicture();
 
   // Daily reminders 1, 2 and 3, one, two and three days ahead.
   void setDailyLocalNotifications();

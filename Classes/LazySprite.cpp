@@ -20,6 +20,10 @@ constexpr const char* kLogSource = "Classes/LazySprite";
 constexpr const char* kLogOperation = "httpRequestCallback";
 constexpr int kLogLine = 126;
 
+// Checked from the header before decoding: the HTTP body cap alone lets a small compressed file
+// claim gigabytes of pixels.
+constexpr engine::PictureSize kLargestDownload{4096, 4096};
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -74,8 +78,12 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
     // Only the request holds it once its screen has gone: then nothing is left to show it on.
     if (referenceCount() > 1) {
       retain();
+      // The bytes just written are the picture, even where a rewrite within the file system's
+      // time step left size and time as they were.
+      engine::Director::instance().textureCache().removeTexture(filePath_);
       engine::Director::instance().textureCache().loadAsync(
-          filePath_, [this](engine::Texture* texture) { textureLoadCallback(texture); });
+          filePath_, kLargestDownload,
+          [this](engine::Texture* texture) { textureLoadCallback(texture); });
     }
   } else {
     engine::log("%s", filePath_.c_str());

@@ -10,15 +10,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Common.h"
 #include "Constants.h"
+#include "GameApplication.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PictureHeader.h"
 
 namespace assetcheck {
 namespace {
@@ -81,6 +84,20 @@ TEST_F(Pack, EveryPictureOfTheInventoryDecodesAndShowsSomething) {
     }
   }
   EXPECT_TRUE(bad.empty()) << bad.size() << " bad pictures:" << joined(bad);
+}
+
+TEST_F(Pack, NoPictureIsLargerThanTheLaunchLetsDecode) {
+  const engine::PictureSize limit = GameApplication::largestPicture();
+  std::vector<std::string> bad;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(packRoot() + "ui")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+    const engine::PictureHeader header = engine::readPictureHeader(entry.path().string());
+    if (header.format != engine::PictureFormat::Png || !limit.holds(header.size)) {
+      bad.push_back(entry.path().string() + ": " + std::to_string(header.size.width) + "x" +
+                    std::to_string(header.size.height));
+    }
+  }
+  EXPECT_TRUE(bad.empty()) << "beyond " << limit.width << "x" << limit.height << ":" << joined(bad);
 }
 
 TEST_F(Pack, PictureSizesFitTheLayout) {

@@ -219,6 +219,65 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   EXPECT_LE(offset, 500);
 }
 
+// Pixels of a 640 x 1136 shot that differ by more than 2 in a channel from the background's
+// columns offset to offset + 639; -1 when either picture is missing.
+int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int offset) {
+  if (!shot || !background || shot->w != 640 || shot->h != 1136) return -1;
+  int off = 0;
+  for (int row = 0; row < shot->h; ++row) {
+    for (int x = 0; x < shot->w; ++x) {
+      const Pixel a = pixelOf(shot, x, row), b = pixelOf(background, x + offset, row);
+      if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++off;
+    }
+  }
+  return off;
+}
+
+TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
+  // The software renderer once sampled the off-screen part of the picture wrongly and, with
+  // three areas dragged to the right end, crashed.
+  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  ASSERT_TRUE(background);
+  for (int areas = 1; areas <= 3; ++areas) {
+    SCOPED_TRACE(std::to_string(areas) + " areas");
+    const std::string data = dir_ + "data" + std::to_string(areas);
+    const std::string session = dir_ + "session.txt";
+    std::ofstream(session) << "quit\n";
+    ASSERT_EQ(host({"--headless", "--data-dir", data, "--script", session}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/tasselfin.db").c_str(), &db), SQLITE_OK);
+    std::string owned = "INSERT INTO area VALUES (1,1)";
+    for (int id = 2; id <= areas; ++id) owned += ",(" + std::to_string(id) + ",1)";
+    const int inserted = sqlite3_exec(db, owned.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(inserted, SQLITE_OK);
+
+    const int end = 640 * (areas - 1);
+    std::ofstream(session) << "wait 1.6\nshot " << dir_ << "start.png\n"
+                           << "drag 620 500 " << 620 - end / 2 << " 500 1\nwait 0.5\n"
+                           << "shot " << dir_ << "middle.png\n"
+                           << "drag 620 500 20 500 1\nwait 0.5\ndrag 620 500 -60 500 1\n"
+                           << "wait 0.5\nshot " << dir_ << "end.png\n";
+    const HostRun run = host({"--headless", "--data-dir", data, "--script", session});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const SurfacePtr middle = loadRgba(dir_ + "middle.png");
+    ASSERT_TRUE(middle);
+    // The drag's own inertia decides where the middle lands: the crop it matches.
+    int offset = -1;
+    for (int candidate = 0; candidate <= end && offset < 0; ++candidate) {
+      if (std::abs(pixelOf(middle, 320, 200).r - pixelOf(background, 320 + candidate, 200).r) <=
+              2 &&
+          pixelsOffTheCrop(middle, background, candidate) == 0) {
+        offset = candidate;
+      }
+    }
+    EXPECT_NEAR(offset, end / 2, 40 + end / 8) << "the middle shot matches no crop near the middle";
+    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "start.png"), background, 0), 0) << "start";
+    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "end.png"), background, end), 0) << "end";
+  }
+}
+
 TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
   const HostRun run = script(
       "wait 1.6\n"

@@ -7,6 +7,7 @@
 //   /slow       sends nothing until stop() /big      200 with 4096 bytes (with a length)
 //   /stream     200 with 4096 bytes and no length (ends at close)
 //   /redirect   302 to /ok
+// and any path given to serve() answers 200 with its body.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +51,11 @@ class LoopbackServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int requestsServed() const { return served_.load(); }
+  // Answers path with 200 and body from now on (before the fixed paths).
+  void serve(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bodies_[path] = body;
+  }
 
   void stop() {
     {
@@ -103,7 +110,17 @@ class LoopbackServer {
     const std::size_t start = head.find(' ') + 1;
     const std::string path = head.substr(start, head.find(' ', start) - start);
     ++served_;
-    if (path == "/ok") {
+    std::string body;
+    bool given = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = bodies_.find(path);
+      given = found != bodies_.end();
+      if (given) body = found->second;
+    }
+    if (given) {
+      sendAll(fd, reply("200 OK", body));
+    } else if (path == "/ok") {
       sendAll(fd, reply("200 OK", "hello"));
     } else if (path == "/empty") {
       sendAll(fd, "HTTP/1.0 204 No Content\r\nConnection: close\r\n\r\n");
@@ -136,4 +153,5 @@ class LoopbackServer {
   std::mutex mutex_;
   std::condition_variable released_;
   bool stopped_ = false;
+  std::map<std::string, std::string> bodies_;
 };
