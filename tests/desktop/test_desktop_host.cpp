@@ -219,12 +219,18 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   EXPECT_LE(offset, 500);
 }
 
-// Pixels of a 640 x 1136 shot that differ by more than 2 in a channel from the background's
-// columns offset to offset + 639; -1 when either picture is missing.
+// The rows of a shot between the yard's header and its footer, where an empty yard shows
+// nothing but its background.
+constexpr int kYardTopRow = 90;
+constexpr int kYardBottomRow = 900;
+
+// Pixels of a 640 x 1136 shot, between the header and the footer, that differ by more than 2 in
+// a channel from the background's columns offset to offset + 639; -1 when either picture is
+// missing.
 int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int offset) {
   if (!shot || !background || shot->w != 640 || shot->h != 1136) return -1;
   int off = 0;
-  for (int row = 0; row < shot->h; ++row) {
+  for (int row = kYardTopRow; row < kYardBottomRow; ++row) {
     for (int x = 0; x < shot->w; ++x) {
       const Pixel a = pixelOf(shot, x, row), b = pixelOf(background, x + offset, row);
       if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++off;
