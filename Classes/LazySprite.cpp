@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"

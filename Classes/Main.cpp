@@ -8,7 +8,7 @@
 #include "GameTypes.h"
 #include "ScreenFactory.h"
 #include "Sound.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"

@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "desktop/EmbeddedJvm.h"
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

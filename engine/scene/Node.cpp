@@ -4,7 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"

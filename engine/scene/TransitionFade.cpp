@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

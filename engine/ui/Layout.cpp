@@ -1,6 +1,6 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"

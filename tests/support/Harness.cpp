@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"

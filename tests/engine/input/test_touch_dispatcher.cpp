@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/ColorLayer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTexture.h"

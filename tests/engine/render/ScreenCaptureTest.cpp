@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Layer.h"

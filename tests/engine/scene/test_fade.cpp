@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 
 #include <algorithm>
 #include <memory>
