@@ -96,7 +96,7 @@ void ListView::onDescendantEvent(Widget* widget, TouchEventType type) {
       selecting_ = nullptr;
       fireSelection(EventType::SelectionEnd);
       break;
-    case TouchEventType::Canceled:
+    case TouchEventType::Cancelled:
       if (selecting_ == widget) selecting_ = nullptr;
       break;
     case TouchEventType::Moved:

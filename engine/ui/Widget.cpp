@@ -158,14 +158,14 @@ void Widget::handleEnded(const Touch& touch) {
   } else {
     onTouchCanceled(touch);
   }
-  deliver(inside ? TouchEventType::Ended : TouchEventType::Canceled);
+  deliver(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
 
 void Widget::handleCanceled(const Touch& touch) {
   RefPtr<Widget> guard(this);
   setHighlighted(false);
   onTouchCanceled(touch);
-  deliver(TouchEventType::Canceled);
+  deliver(TouchEventType::Cancelled);
 }
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class ScrollingView;
 class TouchListener;
 struct Touch;
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
+enum class TouchEventType { Began, Moved, Ended, Cancelled };
 
 class Widget : public Node {
  public:

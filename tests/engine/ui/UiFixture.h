@@ -117,8 +117,8 @@ inline const char* name(engine::TouchEventType type) {
       return "Moved";
     case engine::TouchEventType::Ended:
       return "Ended";
-    case engine::TouchEventType::Canceled:
-      return "Canceled";
+    case engine::TouchEventType::Cancelled:
+      return "Cancelled";
   }
   return "?";
 }

@@ -109,7 +109,7 @@ TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCanceled) {
        {{320, 520, true}, {320, 600, false}},
        {320, 600},
        {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Moved,
-        TouchEventType::Canceled}},
+        TouchEventType::Cancelled}},
       {"leave and come back",
        {320, 500},
        {{500, 500, false}, {330, 505, true}},

@@ -128,7 +128,7 @@ TEST_F(ScrollViewTest, ButtonInsideHandsAHorizontalDragToTheView) {
   EXPECT_EQ(describe(log.events), "Began,Moved,Moved,Moved,Ended");
   log.events.clear();
   drag({320, 300}, {200, 300}, 6);
-  EXPECT_EQ(describe(log.events), "Began,Canceled");
+  EXPECT_EQ(describe(log.events), "Began,Cancelled");
   EXPECT_FLOAT_EQ(view->offset(), 120);
   // The button moved with the yard; a tap where it is now reaches it.
   log.events.clear();
