@@ -35,13 +35,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 LazySprite* LazySprite::createWithURL(const std::string& url, LoadedCallback onLoaded,
                                       const std::string& folderName) {
-  auto* sprite = new LazySprite();
-  if (!sprite->initWithURL(url, std::move(onLoaded), folderName)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::createAutoreleasedWith<LazySprite>(&LazySprite::initWithURL, url,
+                                                    std::move(onLoaded), folderName);
 }
 
 LazySprite::~LazySprite() = default;

@@ -3,9 +3,7 @@
 namespace engine {
 
 TouchListener* TouchListener::create() {
-  auto* listener = new TouchListener();
-  listener->autorelease();
-  return listener;
+  return createAutoreleased<TouchListener>();
 }
 
 }  // namespace engine

@@ -32,13 +32,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture* RenderTexture::create(Renderer& renderer, int width, int height) {
-  auto* picture = new RenderTexture();
-  if (!picture->init(renderer, width, height)) {
-    delete picture;
-    return nullptr;
-  }
-  picture->autorelease();
-  return picture;
+  return createAutoreleased<RenderTexture>(renderer, width, height);
 }
 
 bool RenderTexture::init(Renderer& renderer, int width, int height) {

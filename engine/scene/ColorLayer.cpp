@@ -8,13 +8,7 @@ namespace engine {
 ColorLayer::ColorLayer() = default;
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
-  ColorLayer* layer = new ColorLayer();
-  if (!layer->init(color, width, height)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleased<ColorLayer>(color, width, height);
 }
 
 ColorLayer* ColorLayer::create(Color4B color) {

@@ -7,13 +7,7 @@ namespace engine {
 Layer::Layer() = default;
 
 Layer* Layer::create() {
-  Layer* layer = new Layer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleased<Layer>();
 }
 
 bool Layer::init() {

@@ -41,13 +41,7 @@ Node::~Node() {
 }
 
 Node* Node::create() {
-  Node* node = new Node();
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  return createAutoreleased<Node>();
 }
 
 bool Node::init() {

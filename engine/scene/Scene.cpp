@@ -7,13 +7,7 @@ namespace engine {
 Scene::Scene() = default;
 
 Scene* Scene::create() {
-  Scene* scene = new Scene();
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return createAutoreleased<Scene>();
 }
 
 bool Scene::init() {

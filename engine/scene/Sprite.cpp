@@ -16,10 +16,7 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-  auto* sprite = new Sprite();
-  sprite->initWithFile(file);
-  sprite->autorelease();
-  return sprite;
+  return createAutoreleasedWith<Sprite>(&Sprite::initWithFile, file);
 }
 
 bool Sprite::init() {

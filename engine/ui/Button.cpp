@@ -21,13 +21,7 @@ Button::Button() = default;
 Button::~Button() = default;
 
 Button* Button::create(const std::string& normal, const std::string& pressed) {
-  auto* button = new Button();
-  if (!button->initWithPictures(normal, pressed)) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
+  return createAutoreleasedWith<Button>(&Button::initWithPictures, normal, pressed);
 }
 
 bool Button::init() {

@@ -12,13 +12,7 @@ Layout::Layout() = default;
 Layout::~Layout() = default;
 
 Layout* Layout::create() {
-  auto* layout = new Layout();
-  if (!layout->init()) {
-    delete layout;
-    return nullptr;
-  }
-  layout->autorelease();
-  return layout;
+  return createAutoreleased<Layout>();
 }
 
 bool Layout::init() {

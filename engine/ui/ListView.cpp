@@ -7,13 +7,7 @@ namespace engine {
 ListView::ListView() = default;
 
 ListView* ListView::create() {
-  auto* list = new ListView();
-  if (!list->init()) {
-    delete list;
-    return nullptr;
-  }
-  list->autorelease();
-  return list;
+  return createAutoreleased<ListView>();
 }
 
 bool ListView::init() {

@@ -24,13 +24,7 @@ Widget::Widget() = default;
 Widget::~Widget() = default;
 
 Widget* Widget::create() {
-  auto* widget = new Widget();
-  if (!widget->init()) {
-    delete widget;
-    return nullptr;
-  }
-  widget->autorelease();
-  return widget;
+  return createAutoreleased<Widget>();
 }
 
 bool Widget::init() {

@@ -59,6 +59,7 @@ class Widget : public Node {
 
  protected:
   Widget();
+  friend class Creator;
   // Hooks for subclasses, run before the game's callback sees the event.
   virtual void onTouchBegan(const Touch& touch);
   virtual void onTouchMoved(const Touch& touch);
