@@ -69,6 +69,18 @@ void exitAndClean(Scene* scene) {
   scene->cleanup();
 }
 
+// A scene asked for but replaced before it was shown never entered, yet the action manager holds
+// every node of it that runs an action until cleanup. Scenes still in use are left alone.
+void discard(Scene* dropped, const Scene* keep, const Scene* running) {
+  if (dropped == nullptr || dropped == keep || dropped == running) return;
+  if (TransitionFade* fade = asFade(dropped)) {
+    RefPtr<Scene> in(fade->incomingScene());
+    fade->releaseScenes();
+    discard(in.get(), keep, running);
+  }
+  dropped->cleanup();
+}
+
 }  // namespace
 
 Director::Director() : state_(new State()) {}
@@ -152,7 +164,9 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
   State& s = *state_;
   if (scene == nullptr || scene == s.running.get()) return;
+  RefPtr<Scene> dropped = std::move(s.pending);
   s.pending = scene;
+  discard(dropped.get(), scene, s.running.get());
   const bool fading = asFade(s.running.get()) != nullptr;
   // A fade keeps the outgoing scene alive and ticking until it ends; only a
   // replacement at once stops the old scene at the request.
@@ -260,10 +274,13 @@ TextureCache& Director::textureCache() {
 void Director::reset() {
   State& s = *state_;
   RefPtr<Scene> running = std::move(s.running);
+  RefPtr<Scene> pending = std::move(s.pending);
   s.running.reset();
   s.pending.reset();
   exitAndClean(running.get());
+  discard(pending.get(), nullptr, running.get());
   running.reset();
+  pending.reset();
   s.afterDraw.clear();
   s.touches.reset();
   s.scheduler.unscheduleAll();
