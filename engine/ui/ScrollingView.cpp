@@ -125,7 +125,7 @@ void ScrollingView::onTouchEnded(const Touch&) {
   endDrag();
 }
 
-void ScrollingView::onTouchCanceled(const Touch&) {
+void ScrollingView::onTouchCancelled(const Touch&) {
   endDrag();
 }
 

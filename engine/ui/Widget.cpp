@@ -38,7 +38,7 @@ bool Widget::init() {
   listener->onBegan = [this](const Touch& touch) { return handleBegan(touch); };
   listener->onMoved = [this](const Touch& touch) { handleMoved(touch); };
   listener->onEnded = [this](const Touch& touch) { handleEnded(touch); };
-  listener->onCancelled = [this](const Touch& touch) { handleCanceled(touch); };
+  listener->onCancelled = [this](const Touch& touch) { handleCancelled(touch); };
   listener->hitTest = [this](Vec2 world) { return wouldClaim(world); };
   addTouchListener(listener);
   return true;
@@ -87,7 +87,7 @@ bool Widget::wouldClaim(Vec2 world) const {
 void Widget::onTouchBegan(const Touch&) {}
 void Widget::onTouchMoved(const Touch&) {}
 void Widget::onTouchEnded(const Touch&) {}
-void Widget::onTouchCanceled(const Touch&) {}
+void Widget::onTouchCancelled(const Touch&) {}
 
 ScrollingView* Widget::enclosingView() const {
   for (Node* node = parent(); node; node = node->parent()) {
@@ -150,15 +150,15 @@ void Widget::handleEnded(const Touch& touch) {
   if (inside) {
     onTouchEnded(touch);
   } else {
-    onTouchCanceled(touch);
+    onTouchCancelled(touch);
   }
   deliver(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
 
-void Widget::handleCanceled(const Touch& touch) {
+void Widget::handleCancelled(const Touch& touch) {
   RefPtr<Widget> guard(this);
   setHighlighted(false);
-  onTouchCanceled(touch);
+  onTouchCancelled(touch);
   deliver(TouchEventType::Cancelled);
 }
 

@@ -85,7 +85,7 @@ TEST_F(ButtonTest, ButtonWithoutPictureTakesNoTouch) {
   EXPECT_TRUE(log.events.empty());
 }
 
-TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCanceled) {
+TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCancelled) {
   struct Move {
     float x, y;
     bool highlighted;  // expected after the move
