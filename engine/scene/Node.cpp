@@ -6,10 +6,10 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

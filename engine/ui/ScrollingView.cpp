@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/ScrollingView.h"
 
 namespace engine {

@@ -11,9 +11,9 @@
 #include "engine/app/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "support/Harness.h"
 
 namespace engine {

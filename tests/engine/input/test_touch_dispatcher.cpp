@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "support/Harness.h"
 #include "support/NodeQuery.h"
 #include "support/Probed.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/app/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/Harness.h"
 #include "support/Probed.h"

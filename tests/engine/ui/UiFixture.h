@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Widget.h"
 #include "support/Harness.h"
 #include "support/Images.h"

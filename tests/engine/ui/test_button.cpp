@@ -4,10 +4,10 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 
 namespace uitest {

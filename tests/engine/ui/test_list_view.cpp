@@ -5,8 +5,8 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"

@@ -1,4 +1,4 @@
-#include "engine/render/ScreenCapture.h"
+#include "engine/app/ScreenCapture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
