@@ -83,7 +83,9 @@ void discard(Scene* dropped, const Scene* keep, const Scene* running) {
 
 }  // namespace
 
-Director::Director() : state_(new State()) {}
+Director::Director() : state_(new State()) {
+  Stage::install(this);
+}
 
 Director& Director::instance() {
   // Never destroyed: nodes released at process exit still reach the scheduler and dispatcher.
@@ -269,6 +271,42 @@ TouchDispatcher& Director::touchDispatcher() {
 
 TextureCache& Director::textureCache() {
   return state_->textures;
+}
+
+void Director::addAction(Action* action, Node* target, bool paused) {
+  state_->actions.addAction(action, target, paused);
+}
+
+void Director::removeAllActions(Node* target) {
+  state_->actions.removeAllActionsFromTarget(target);
+}
+
+void Director::removeActionByTag(int tag, Node* target) {
+  state_->actions.removeActionByTag(tag, target);
+}
+
+Action* Director::actionByTag(int tag, const Node* target) const {
+  return state_->actions.actionByTag(tag, target);
+}
+
+std::size_t Director::numberOfRunningActions(const Node* target) const {
+  return state_->actions.numberOfRunningActions(target);
+}
+
+void Director::pauseActions(Node* target) {
+  state_->actions.pauseTarget(target);
+}
+
+void Director::resumeActions(Node* target) {
+  state_->actions.resumeTarget(target);
+}
+
+void Director::forgetTouchListener(TouchListener* listener) {
+  state_->touches.forgetListener(listener);
+}
+
+bool Director::transferTouchClaim(int touchId, TouchListener* from, TouchListener* to) {
+  return state_->touches.transferClaim(touchId, from, to);
 }
 
 void Director::reset() {

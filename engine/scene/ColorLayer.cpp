@@ -1,7 +1,7 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
 }
 
 ColorLayer* ColorLayer::create(Color4B color) {
-  const Size size = Director::instance().visibleSize();
+  const Size size = Stage::current().visibleSize();
   return create(color, size.width, size.height);
 }
 

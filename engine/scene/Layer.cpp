@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/app/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ Layer* Layer::create() {
 
 bool Layer::init() {
   if (!Node::init()) return false;
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(Stage::current().visibleSize());
   return true;
 }
 

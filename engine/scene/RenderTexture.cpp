@@ -5,12 +5,12 @@
 
 #include <utility>
 
-#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-  View* view = Director::instance().view();
+  View* view = Stage::current().view();
   if (!view) {
     log("RenderTexture: no view to draw with");
     return nullptr;
@@ -117,7 +117,7 @@ void RenderTexture::saveToFile(const std::string& name, bool rgba, SaveCallback 
   const std::string fullPath = FileUtils::instance().writablePathFor(name);
   // The game keeps no reference while the save is pending; the callable does.
   RefPtr<RenderTexture> self(this);
-  Director::instance().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
+  Stage::current().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
     const bool written = self->writePng(fullPath, rgba);
     if (cb) cb(self.get(), written ? fullPath : std::string());
   });

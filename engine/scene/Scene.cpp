@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/app/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
   if (!Node::init()) return false;
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(Stage::current().visibleSize());
   Node* camera = Node::create();
   if (camera == nullptr) return false;
   camera_ = camera;

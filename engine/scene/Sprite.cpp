@@ -1,9 +1,9 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::setPictureFile(const std::string& file) {
   // The cache logs a missing file the first time; the sprite just stays empty.
-  Texture* texture = Director::instance().textureCache().textureFor(file);
+  Texture* texture = Stage::current().textureCache().textureFor(file);
   setTexture(texture);
   pictureName_ = file;
 }

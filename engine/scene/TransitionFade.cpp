@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

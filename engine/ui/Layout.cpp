@@ -1,9 +1,9 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ bool Layout::init() {
 
 void Layout::setBackgroundImage(const std::string& file) {
   backgroundName_ = file;
-  background_ = file.empty() ? nullptr : Director::instance().textureCache().textureFor(file);
+  background_ = file.empty() ? nullptr : Stage::current().textureCache().textureFor(file);
 }
 
 void Layout::draw(Renderer& renderer, const Affine& world) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Stage.h"
 #include "engine/scene/Touch.h"
 #include "engine/ui/ScrollingView.h"
 
@@ -130,8 +130,7 @@ void Widget::handleMoved(const Touch& touch) {
     if (ScrollingView* found = viewTakingDrag(touch)) {
       RefPtr<ScrollingView> view(found);
       // The dispatcher cancels this widget's claim before the view starts to follow.
-      if (Director::instance().touchDispatcher().transferClaim(touch.id, listener_.get(),
-                                                               view->touchListener()) &&
+      if (Stage::current().transferTouchClaim(touch.id, listener_.get(), view->touchListener()) &&
           view->isRunning()) {
         view->adoptDrag(touch);
       }
