@@ -1,11 +1,14 @@
 // The engine's modules depend one way only, in the order engine/CMakeLists.txt writes down
 // (TASSELFIN_ENGINE_MODULES, bottom first): a source includes engine headers of its own module
 // or of one listed before it, and nothing from outside the engine. The scan is tried on a made-up
-// tree first, so that a scan which finds nothing cannot pass for a clean engine.
+// tree first, so that a scan which finds nothing cannot pass for a clean engine. The engine also
+// names neither the product nor the desktop's ways: the hosts' platforms hold those.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +126,26 @@ TEST(ModuleOrder, EveryEngineIncludePointsDownTheWrittenOrder) {
   EXPECT_EQ(order.front(), "core");
   EXPECT_EQ(order.back(), "app") << "the director is on top";
   const std::vector<std::string> found = violations(engineDir, order);
+  EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+TEST(ModuleOrder, TheEngineNamesNoProductAndNoDesktopConvention) {
+  ASSERT_FALSE(sourceDir().empty());
+  const std::array<const char*, 6> kWords{"tasselfin",    "xdg",     "posix_spawn",
+                                          ".local/share", "android", "linux"};
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(sourceDir()) / "engine")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::string text = readFile(entry.path());
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : kWords) {
+      if (text.find(word) != std::string::npos) {
+        found.push_back(entry.path().filename().string() + " names \"" + word + "\"");
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
   EXPECT_TRUE(found.empty()) << joined(found);
 }
 
