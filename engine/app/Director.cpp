@@ -70,13 +70,14 @@ void exitAndClean(Scene* scene) {
 }
 
 // A scene asked for but replaced before it was shown never entered, yet the action manager holds
-// every node of it that runs an action until cleanup. Scenes still in use are left alone.
-void discard(Scene* dropped, const Scene* keep, const Scene* running) {
-  if (dropped == nullptr || dropped == keep || dropped == running) return;
+// every node of it that runs an action until cleanup. A scene still asked for, or one that has
+// entered (fading in), is left alone.
+void discard(Scene* dropped, const Scene* keep) {
+  if (dropped == nullptr || dropped == keep || dropped->isRunning()) return;
   if (TransitionFade* fade = asFade(dropped)) {
     RefPtr<Scene> in(fade->incomingScene());
     fade->releaseScenes();
-    discard(in.get(), keep, running);
+    discard(in.get(), keep);
   }
   dropped->cleanup();
 }
@@ -168,7 +169,7 @@ void Director::replaceScene(Scene* scene) {
   if (scene == nullptr || scene == s.running.get()) return;
   RefPtr<Scene> dropped = std::move(s.pending);
   s.pending = scene;
-  discard(dropped.get(), scene, s.running.get());
+  discard(dropped.get(), scene);
   const bool fading = asFade(s.running.get()) != nullptr;
   // A fade keeps the outgoing scene alive and ticking until it ends; only a
   // replacement at once stops the old scene at the request.
@@ -316,7 +317,7 @@ void Director::reset() {
   s.running.reset();
   s.pending.reset();
   exitAndClean(running.get());
-  discard(pending.get(), nullptr, running.get());
+  discard(pending.get(), nullptr);
   running.reset();
   pending.reset();
   s.afterDraw.clear();

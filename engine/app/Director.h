@@ -57,7 +57,8 @@ class Director final : public Stage {
   // --- scenes ------------------------------------------------------------
   // The scene enters on the first frame.
   void runWithScene(Scene* scene);
-  // Applied at the next safe point; the last request before the swap wins.
+  // Applied at the next safe point; the last request before the swap wins, and a scene it
+  // displaces before that scene was shown is cleaned up (its timers and actions stop).
   void replaceScene(Scene* scene);
   // The scene on display; during a fade, the transition scene.
   Scene* runningScene() const;

@@ -240,6 +240,23 @@ TEST(Director, ASceneAskedForAgainAfterItsFadeWasDroppedKeepsItsActions) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(Director, ADroppedRequestForTheSceneFadingInLeavesItRunning) {
+  Harness h;
+  Director& d = Director::instance();
+  d.runWithScene(Scene::create());
+  h.step();
+  Scene* incoming = Scene::create();
+  Node* node = Node::create();
+  incoming->addChild(node);
+  node->runAction(RepeatForever::create(Delay::create(1)));
+  d.replaceScene(TransitionFade::create(0.5f, incoming, Color4B::black()));
+  h.step();
+  ASSERT_TRUE(incoming->isRunning());
+  d.replaceScene(incoming);
+  d.replaceScene(Scene::create());
+  EXPECT_EQ(node->numberOfRunningActions(), 1u);
+}
+
 TEST(Director, NoCallbackOfTheOldSceneRunsAfterAReplacementFromATimer) {
   Harness h;
   Director& d = Director::instance();
