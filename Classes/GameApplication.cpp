@@ -13,7 +13,7 @@
 #include "NativeBridge.h"
 #include "Sound.h"
 #include "Splash.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/TextureCache.h"

@@ -5,7 +5,7 @@
 // instance, which registers itself with the engine and lives until the
 // process ends. The engine calls every method on its main thread.
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/render/PictureHeader.h"
 
 class GameApplication : private engine::Application {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
@@ -39,13 +39,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 LazySprite* LazySprite::createWithURL(const std::string& url, LoadedCallback onLoaded,
                                       const std::string& folderName) {
-  auto* sprite = new LazySprite();
-  if (!sprite->initWithURL(url, std::move(onLoaded), folderName)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::createAutoreleasedWith<LazySprite>(&LazySprite::initWithURL, url,
+                                                    std::move(onLoaded), folderName);
 }
 
 LazySprite::~LazySprite() = default;

@@ -17,10 +17,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Creator;
 class Scene;
 }
-template <class Screen>
-class ScreenFactory;
 
 class Main : public engine::Layer {
  public:
@@ -93,6 +92,6 @@ class Main : public engine::Layer {
   Main() = default;
 
  private:
-  friend class ScreenFactory<Main>;
+  friend class engine::Creator;
   static constexpr std::size_t kPresentCharasBuckets = 10;
 };

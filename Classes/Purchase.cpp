@@ -12,7 +12,7 @@
 #include "ScreenFrame.h"
 #include "Sound.h"
 #include "Toy.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -187,7 +187,7 @@ void Purchase::onSuccess(const engine::Product& product) {
 
 void Purchase::onInitialized(bool /*ok*/) {}
 void Purchase::onFailure(const engine::Product& /*product*/, const std::string& /*message*/) {}
-void Purchase::onCanceled(const engine::Product& /*product*/) {}
+void Purchase::onCancelled(const engine::Product& /*product*/) {}
 void Purchase::onRestored(const engine::Product& /*product*/) {}
 void Purchase::onProductRequestSuccess(const std::vector<engine::Product>& /*products*/) {}
 void Purchase::onProductRequestFailure(const std::string& /*message*/) {}

@@ -14,7 +14,7 @@
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"

@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "desktop/EmbeddedJvm.h"
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
@@ -82,10 +82,15 @@ void printLine(const std::string& line) {
 }  // namespace
 
 DesktopHost::DesktopHost(HostOptions options, LoadHook loadHook)
-    : options_(std::move(options)), loadHook_(loadHook) {}
+    : options_(std::move(options)),
+      loadHook_(loadHook),
+      platform_(options_.headless ? "" : "xdg-open") {
+  engine::Platform::install(&platform_);
+}
 
 DesktopHost::~DesktopHost() {
   stop();
+  engine::Platform::install(nullptr);
 }
 
 bool DesktopHost::loadScript(Script* script) {
@@ -134,8 +139,8 @@ int DesktopHost::run() {
 }
 
 bool DesktopHost::start() {
-  const std::string dataDir = absolute(
-      options_.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options_.dataDir);
+  const std::string dataDir =
+      absolute(options_.dataDir.empty() ? platform_.dataFolder() : options_.dataDir);
   engine::FileUtils& files = engine::FileUtils::instance();
   if (!files.createDirectory(dataDir)) {
     std::fprintf(stderr, "tasselfin: cannot create the data folder %s\n", dataDir.c_str());

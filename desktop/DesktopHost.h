@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/DesktopPlatform.h"
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
 #include "desktop/WindowLifecycle.h"
@@ -60,6 +61,7 @@ class DesktopHost {
 
   HostOptions options_;
   LoadHook loadHook_;
+  DesktopPlatform platform_;
   std::unique_ptr<EmbeddedJvm> jvm_;
   WindowLifecycle lifecycle_;
   engine::Application* app_ = nullptr;

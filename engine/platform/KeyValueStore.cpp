@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -14,7 +15,11 @@ namespace engine {
 // both the header and the end line is not a store, and reads as empty.
 namespace {
 
-constexpr const char* kHeader = "tasselfin-kv 1";
+// The header names the application, so a store is told from another program's file.
+std::string storeHeader() {
+  return Platform::current().applicationName() + "-kv 1";
+}
+
 constexpr const char* kEnd = "end";
 
 std::string escape(const std::string& text) {
@@ -94,7 +99,7 @@ std::optional<std::map<std::string, StoredValue>> parseStore(const std::string& 
     const std::string line = bytes.substr(start, newline - start);
     start = newline + 1;
     if (!sawHeader) {
-      if (line != kHeader) return std::nullopt;
+      if (line != storeHeader()) return std::nullopt;
       sawHeader = true;
       continue;
     }
@@ -184,7 +189,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 bool KeyValueStore::flush() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
-  std::string bytes = std::string(kHeader) + "\n";
+  std::string bytes = storeHeader() + "\n";
   for (const auto& [key, value] : values_) {
     if (const int* number = std::get_if<int>(&value)) {
       bytes += "i\t" + escape(key) + "\t" + std::to_string(*number) + "\n";
@@ -212,7 +217,7 @@ void KeyValueStore::reload() {
 std::string KeyValueStore::filePath() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!path_.empty()) return path_;
-  return FileUtils::instance().writablePath() + "settings.kv";
+  return FileUtils::instance().writablePathFor("settings.kv");
 }
 
 void KeyValueStore::setFilePath(const std::string& path) {

@@ -107,10 +107,7 @@ Label::Label() = default;
 Label::~Label() = default;
 
 Label* Label::createTTF(const std::string& text, const std::string& fontFile, float size) {
-  auto* label = new Label();
-  label->initTTF(text, fontFile, size);
-  label->autorelease();
-  return label;
+  return createAutoreleasedWith<Label>(&Label::initTTF, text, fontFile, size);
 }
 
 bool Label::init() {

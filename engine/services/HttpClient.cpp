@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -114,7 +115,8 @@ HttpResponse HttpClient::perform(const std::string& url, const Settings& setting
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "tasselfin");
+  const std::string agent = Platform::current().applicationName();
+  curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
 
   const CURLcode result = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);

@@ -16,7 +16,7 @@
 #include "GameTypes.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/TimedAction.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"

@@ -16,7 +16,7 @@
 #include "GameTypes.h"
 #include "Main.h"
 #include "Purchase.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/ColorLayer.h"

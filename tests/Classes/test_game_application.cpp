@@ -21,7 +21,7 @@
 #include "Splash.h"
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"

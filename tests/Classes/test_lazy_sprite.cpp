@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "LazySprite.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

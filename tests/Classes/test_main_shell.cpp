@@ -12,7 +12,7 @@
 #include "GameTypes.h"
 #include "Main.h"
 #include "app/GameHarness.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"

@@ -263,7 +263,7 @@ TEST_F(PurchaseTest, OtherReportsChangeNothing) {
   plugin().reportFromWorker([product](InAppPurchaseListener& l) {
     l.onInitialized(true);
     l.onFailure(product, "declined");
-    l.onCanceled(product);
+    l.onCancelled(product);
     l.onRestored(product);
     l.onProductRequestSuccess({product});
     l.onProductRequestFailure("offline");

@@ -8,7 +8,7 @@
 #include "Main.h"
 #include "Splash.h"
 #include "app/GameHarness.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Classes/DataFixture.h"
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

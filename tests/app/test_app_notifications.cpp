@@ -16,7 +16,7 @@
 #include "Constants.h"
 #include "app/GameHarness.h"
 #include "desktop/EmbeddedJvm.h"
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
 #include "engine/services/Jni.h"
 #include "jni/LibraryEntry.h"
 #include "jvm/HostRecord.h"

@@ -5,6 +5,7 @@
 tasselfin_test(test_desktop_host
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktop_host.cpp ${CMAKE_CURRENT_LIST_DIR}/test_host_script.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_window_lifecycle.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_desktop_platform.cpp
   LIBS tasselfin_desktop engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV})
 add_dependencies(test_desktop_host tasselfin)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"

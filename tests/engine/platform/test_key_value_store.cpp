@@ -116,6 +116,7 @@ TEST_F(KeyValueStoreTest, DamagedFilesDoNotCrashAndReadAsEmpty) {
   ASSERT_TRUE(store().flush());
   const std::string good = FileUtils::instance().readAll(storeFile());
   ASSERT_FALSE(good.empty());
+  const std::string header = good.substr(0, good.find('\n') + 1);
 
   struct Case {
     const char* name;
@@ -127,8 +128,8 @@ TEST_F(KeyValueStoreTest, DamagedFilesDoNotCrashAndReadAsEmpty) {
       {"last byte missing", good.substr(0, good.size() - 1)},
       {"no header", good.substr(good.find('\n') + 1)},
       {"garbage", std::string("\x00\xff\x13garbage\n", 11)},
-      {"bad number", "tasselfin-kv 1\ni\tAppLaunchCount\t4x\nend\n"},
-      {"unknown type", "tasselfin-kv 1\nq\tAppLaunchCount\t4\nend\n"},
+      {"bad number", header + "i\tAppLaunchCount\t4x\nend\n"},
+      {"unknown type", header + "q\tAppLaunchCount\t4\nend\n"},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

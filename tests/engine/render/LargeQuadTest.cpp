@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"

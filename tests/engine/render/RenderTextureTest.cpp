@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
 

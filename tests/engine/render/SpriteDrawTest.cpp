@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
+#include "engine/app/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/Harness.h"
 #include "support/Probed.h"

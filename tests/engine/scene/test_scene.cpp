@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

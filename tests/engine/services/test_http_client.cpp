@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/HttpClient.h"
 

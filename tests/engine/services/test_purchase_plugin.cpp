@@ -37,7 +37,7 @@ class RecordingListener : public InAppPurchaseListener {
   void onFailure(const Product& p, const std::string& m) override {
     add("failure " + p.name + " " + m);
   }
-  void onCanceled(const Product& p) override { add("canceled " + p.name); }
+  void onCancelled(const Product& p) override { add("cancelled " + p.name); }
   void onRestored(const Product& p) override { add("restored " + p.name); }
   void onProductRequestSuccess(const std::vector<Product>& ps) override {
     add("products " + std::to_string(ps.size()));
@@ -168,7 +168,7 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
       {[](InAppPurchaseListener& l) { l.onInitialized(true); }, "initialized 1"},
       {[](InAppPurchaseListener& l) { l.onSuccess(kCoin); }, "success coin1 tasselfin.coin_1"},
       {[](InAppPurchaseListener& l) { l.onFailure(kCoin, "declined"); }, "failure coin1 declined"},
-      {[](InAppPurchaseListener& l) { l.onCanceled(kCoin); }, "canceled coin1"},
+      {[](InAppPurchaseListener& l) { l.onCancelled(kCoin); }, "cancelled coin1"},
       {[](InAppPurchaseListener& l) { l.onRestored(kCoin); }, "restored coin1"},
       {[](InAppPurchaseListener& l) {
          l.onProductRequestSuccess({kCoin, kCoin});

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Widget.h"
 #include "support/Harness.h"
 #include "support/Images.h"
@@ -117,8 +117,8 @@ inline const char* name(engine::TouchEventType type) {
       return "Moved";
     case engine::TouchEventType::Ended:
       return "Ended";
-    case engine::TouchEventType::Canceled:
-      return "Canceled";
+    case engine::TouchEventType::Cancelled:
+      return "Cancelled";
   }
   return "?";
 }

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-  View* view = Director::instance().view();
+  View* view = Stage::current().view();
   if (!view) {
     log("RenderTexture: no view to draw with");
     return nullptr;
@@ -58,13 +58,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture* RenderTexture::create(Renderer& renderer, int width, int height) {
-  auto* picture = new RenderTexture();
-  if (!picture->init(renderer, width, height)) {
-    delete picture;
-    return nullptr;
-  }
-  picture->autorelease();
-  return picture;
+  return createAutoreleased<RenderTexture>(renderer, width, height);
 }
 
 bool RenderTexture::init(Renderer& renderer, int width, int height) {
@@ -158,7 +152,7 @@ void RenderTexture::saveToFile(const std::string& name, bool rgba, SaveCallback 
   const std::string fullPath = FileUtils::instance().writablePathFor(name);
   // The game keeps no reference while the save is pending; the callable does.
   RefPtr<RenderTexture> self(this);
-  Director::instance().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
+  Stage::current().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
     const bool written = self->writePng(fullPath, rgba);
     if (cb) cb(self.get(), written ? fullPath : std::string());
   });
