@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/services/CallRecord.h"
 
 extern char** environ;
 
@@ -19,7 +20,7 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  std::vector<std::string> opened;
+  CallRecord opened;
   bool launch = true;
   std::string program = "xdg-open";
 };
@@ -61,7 +62,7 @@ bool UrlOpener::openURL(const std::string& url) {
   {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.opened.push_back(url);
+    s.opened.add(url);
     launch = s.launch;
     program = s.program;
   }
@@ -94,7 +95,7 @@ bool UrlOpener::openURL(const std::string& url) {
 std::vector<std::string> UrlOpener::openedURLs() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return s.opened;
+  return s.opened.entries();
 }
 
 void UrlOpener::clearRecord() {

@@ -1,8 +1,8 @@
 #pragma once
 // Opens a web page in the user's browser. On the desktop the URL goes to the
 // opener program (xdg-open, found on PATH) as one argument of a directly
-// started process, never through a shell. Every URL asked for is recorded, so
-// tests can read what was opened without a browser. Static functions only;
+// started process, never through a shell. The latest URLs asked for are
+// recorded, so tests can read what was opened without a browser. Static functions only;
 // safe from any thread (the host activity reaches it through JNI).
 
 #include <string>
@@ -15,7 +15,7 @@ class UrlOpener {
   // Records url and hands it to the opener; false when it is not an http(s) URL, when no opener
   // program exists, or when launching is off (the URL is recorded in every case).
   static bool openURL(const std::string& url);
-  // Every URL given to openURL, in call order.
+  // The latest URLs given to openURL (at most CallRecord::kLimit), in call order.
   static std::vector<std::string> openedURLs();
   static void clearRecord();
   // Off: record only, start nothing (tests, headless runs). On by default.
