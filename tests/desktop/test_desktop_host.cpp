@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/HostOptions.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -277,10 +278,53 @@ TEST_F(DesktopHostTest, AMalformedLineStopsTheRunNamingTheLine) {
   }
 }
 
+TEST_F(DesktopHostTest, AFailedCommandEndsTheRunWithStatus3) {
+  const std::string latest = std::to_string(desktop::HostOptions::kLatestClock);
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* reason;
+  };
+  const std::array<Case, 4> kCases{{
+      {"a shot to a folder that does not exist", "shot " + dir_ + "missing/shot.png",
+       "cannot write "},
+      {"a shift past the latest time", "clock =" + latest + "\nclock +1",
+       "clock +1 moves the clock outside the times the game can store"},
+      {"a shift before 1970", "clock =10\nclock -11",
+       "clock -11 moves the clock outside the times the game can store"},
+      {"a wait that runs the clock past the latest time", "clock =" + latest + "\nwait 2",
+       "would run the clock past the times the game can store"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = script("wait 0.1\n" + c.line + "\nscene\n");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find(dir_ + "session.txt:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("scene:"), std::string::npos) << "nothing runs after it";
+    EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size()))
+        << "the run still ends through the background:\n"
+        << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AClockShiftOutsideWhatTheGameCanStoreStopsTheStart) {
+  // Today plus more than the seconds left before the latest time the game can store.
+  const HostRun run =
+      host({"--headless", "--data-dir", dir_ + "data", "--clock", "+2000000000", "--script", "-"},
+           "scene\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("--clock +2000000000 leaves the times the game can store"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.empty()) << "the library never launched: " << run.out;
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 4> kArgs{{
+  const std::array<std::vector<std::string>, 5> kArgs{{
       {"--window", "wide"},
       {"--clock", "tomorrow"},
+      {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
   }};
