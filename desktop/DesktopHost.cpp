@@ -162,6 +162,7 @@ bool DesktopHost::start() {
   files.setWritablePath(dataDir);
   files.setAssetRoot(
       absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
+  if (!checkAssets()) return false;
 
   // The clock is in place before the load hook, so launch-time rules see the chosen moment.
   if (options_.headless) {
@@ -188,6 +189,17 @@ bool DesktopHost::start() {
       return false;
     }
     videoStarted_ = true;
+    // Without a usable display SDL falls back to drivers that draw into memory: the window would
+    // run unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+      std::fprintf(stderr,
+                   "tasselfin: the \"%s\" video driver shows no window (no usable display); run "
+                   "headless instead: tasselfin --headless --script FILE\n",
+                   name.c_str());
+      return false;
+    }
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) density = dpi / 160.0f;
   }
@@ -227,6 +239,31 @@ bool DesktopHost::start() {
   lastTicks_ = SDL_GetPerformanceCounter();
   // The first frame puts the launch scene on display before any command looks at it.
   frame();
+  return true;
+}
+
+void DesktopHost::requireAssets(std::vector<std::string> names) {
+  requiredAssets_ = std::move(names);
+}
+
+bool DesktopHost::checkAssets() const {
+  const std::string& root = engine::FileUtils::instance().assetRoot();
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(root, ignored)) {
+    std::fprintf(stderr, "tasselfin: no asset pack at %s: the folder does not exist\n",
+                 root.c_str());
+    return false;
+  }
+  for (const std::string& name : requiredAssets_) {
+    const std::string path = root + name;
+    if (std::filesystem::is_regular_file(path, ignored) &&
+        std::filesystem::file_size(path, ignored) > 0) {
+      continue;
+    }
+    std::fprintf(stderr, "tasselfin: %s is not a whole asset pack: %s is missing or empty\n",
+                 root.c_str(), name.c_str());
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
@@ -37,12 +38,18 @@ class DesktopHost {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
+  // Files (relative to the asset pack) without which the library cannot run; run() stops at
+  // the start, naming the pack's folder, when one is missing or empty. Call before run().
+  void requireAssets(std::vector<std::string> names);
+
   // Runs the whole session; returns the process's exit status: 0, 1 start failed, 2 bad script,
   // 3 a script command failed (the session ends at that command, through the background).
   int run();
 
  private:
   bool loadScript(Script* script);
+  // The asset root is a folder holding every required file; false with a message otherwise.
+  bool checkAssets() const;
   bool start();
   void stop();
   // One frame: window events, the clock, then the director's step.
@@ -73,6 +80,7 @@ class DesktopHost {
   bool quit_ = false;
   bool failed_ = false;
   std::string scriptName_;
+  std::vector<std::string> requiredAssets_;
   bool mouseDown_ = false;
   double clockCarry_ = 0;
   unsigned long long lastTicks_ = 0;
