@@ -41,8 +41,10 @@ class GameApplication : private engine::Application {
   void setFoodNotification();
   // Cancels id 4.
   void resetFoodNotification();
-  // Ids 6 upwards, one per cat arrival still to come before the away invader leaves.
+  // Ids 6 upwards, one per cat arrival still to come before the away invader leaves; the settings
+  // keep the most ids handed over since the last launch.
   void setCharaNotification();
-  // Cancels as many ids from 6 upwards as setCharaNotification would schedule now.
+  // Cancels ids from 6 upwards: every id handed over since the last launch, and at least as many
+  // as setCharaNotification would schedule now.
   void resetCharaNotification();
 };

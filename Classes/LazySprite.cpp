@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/app/Director.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
@@ -53,12 +54,13 @@ bool LazySprite::initWithURL(const std::string& url, LoadedCallback onLoaded,
   filePath_ = folderPath_ + replaceURLtoFilePath(url);
   onLoaded_ = std::move(onLoaded);
 
-  // The request's own reference: the sprite outlives its screen until the response is in.
-  retain();
+  // The request's own reference: the sprite outlives its screen until the response is in. It
+  // lives in the callback, so a client that drops the request (a shutdown) releases it too.
   engine::HttpRequest request;
   request.url = url;
-  request.callback = [this](engine::HttpClient& client, const engine::HttpResponse& response) {
-    httpRequestCallback(client, response);
+  request.callback = [self = engine::RefPtr<LazySprite>(this)](
+                         engine::HttpClient& client, const engine::HttpResponse& response) {
+    self->httpRequestCallback(client, response);
   };
   engine::HttpClient::instance().send(std::move(request));
   return true;
@@ -85,7 +87,6 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
     engine::platformLog(engine::LogLevel::Error, kLogTag, "%s %s(%d)", kLogSource, kLogOperation,
                         kLogLine);
   }
-  release();
 }
 
 void LazySprite::textureLoadCallback(engine::Texture* texture) {

@@ -1,11 +1,13 @@
 # Helpers shared by every folder's CMakeLists.
 
-# tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...])
+# tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...] [LABELS labels...])
 # One GoogleTest executable; each test case runs in its own process through
 # gtest_discover_tests, so process-wide singletons start fresh in every test.
-# ENV entries come after the common environment, so they override it.
+# ENV entries come after the common environment, so they override it. LABELS
+# go on every test case ("jvm": it runs a Java VM, whose own threads are not
+# for ThreadSanitizer to judge, so the ThreadSanitizer run leaves it out).
 function(tasselfin_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -25,7 +27,7 @@ function(tasselfin_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 LABELS "${T_LABELS}")
 endfunction()
 
 # tasselfin_test_folder(NAME DIR LIBS...)

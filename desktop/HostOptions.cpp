@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 namespace desktop {
 
@@ -47,6 +48,26 @@ bool HostOptions::parseClock(const std::string& text, Clock* clock, std::time_t*
   return true;
 }
 
+bool HostOptions::clockInRange(long long t) {
+  return t >= kEarliestClock && t <= kLatestClock;
+}
+
+bool HostOptions::shiftInRange(long long seconds) {
+  const long long span = kLatestClock - kEarliestClock;
+  return seconds >= -span && seconds <= span;
+}
+
+std::string HostOptions::clockRangeText() {
+  auto day = [](std::time_t t) {
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return std::string(text);
+  };
+  return day(kEarliestClock) + " to " + day(kLatestClock);
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std::string* error) {
   HostOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +101,12 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       if (!value(&text)) return false;
       if (!parseClock(text, &options.clock, &options.clockValue)) {
         *error = "--clock wants =UNIX or +SECONDS, not \"" + text + "\"";
+        return false;
+      }
+      const bool set = options.clock == Clock::Set;
+      if (set ? !clockInRange(options.clockValue) : !shiftInRange(options.clockValue)) {
+        *error = "--clock " + text + (set ? " is" : " moves the clock") +
+                 " outside the times the game can store (" + clockRangeText() + ")";
         return false;
       }
     } else {

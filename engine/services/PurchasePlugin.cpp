@@ -157,12 +157,12 @@ void PurchasePlugin::shutdown() {
 
 std::vector<std::string> PurchasePlugin::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return calls_;
+  return calls_.entries();
 }
 
 void PurchasePlugin::record(const std::string& call) {
   std::lock_guard<std::mutex> lock(mutex_);
-  calls_.push_back(call);
+  calls_.add(call);
 }
 
 }  // namespace engine

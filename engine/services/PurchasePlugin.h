@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/CallRecord.h"
 #include "engine/services/InAppPurchaseListener.h"
 #include "engine/services/Product.h"
 #include "engine/services/WorkerThreads.h"
@@ -64,8 +65,8 @@ class PurchasePlugin {
   // Cancels waiting reports and joins the workers.
   void shutdown();
 
-  // Every call made to the plugin, in order: "init", "setListener", "enableUserSideVerification",
-  // "purchase NAME".
+  // The latest calls made to the plugin (at most CallRecord::kLimit), in order: "init",
+  // "setListener", "enableUserSideVerification", "purchase NAME".
   std::vector<std::string> calls() const;
 
  private:
@@ -81,7 +82,7 @@ class PurchasePlugin {
   bool userSideVerification_ = false;
   bool autoComplete_ = true;
   std::chrono::milliseconds delay_{500};
-  std::vector<std::string> calls_;
+  CallRecord calls_;
   bool stopping_ = false;
   // Last: destroyed first, so no worker outlives the state it uses.
   WorkerThreads workers_;

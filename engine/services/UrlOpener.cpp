@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/CallRecord.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  std::vector<std::string> opened;
+  CallRecord opened;
   bool launch = true;
 };
 
@@ -32,7 +33,7 @@ bool UrlOpener::openURL(const std::string& url) {
   {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.opened.push_back(url);
+    s.opened.add(url);
     launch = s.launch;
   }
   if (!hasWebScheme(url)) {
@@ -46,7 +47,7 @@ bool UrlOpener::openURL(const std::string& url) {
 std::vector<std::string> UrlOpener::openedURLs() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return s.opened;
+  return s.opened.entries();
 }
 
 void UrlOpener::clearRecord() {

@@ -233,6 +233,26 @@ TEST_F(LazySpriteTest, LeavingDuringTheTextureLoadShowsNothingAndFreesTheSprite)
   EXPECT_FALSE(spriteAlive());
 }
 
+TEST_F(LazySpriteTest, AShutdownDuringTheDownloadGivesTheRequestsReferenceUp) {
+  LazySprite* sprite = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(sprite, nullptr);
+  harness_.step();
+  ASSERT_EQ(sprite->referenceCount(), 2) << "the parent and the request";
+  // The host quits mid-download: no answer and no later frame will come.
+  HttpClient::instance().shutdown();
+  EXPECT_EQ(sprite->referenceCount(), 1) << "only the parent is left";
+  sprite->removeFromParent();
+  EXPECT_FALSE(spriteAlive());
+
+  // A sprite whose screen has gone already goes with the shutdown itself.
+  create(kIconUrl, "LazySprite/", false);
+  harness_.step();
+  EXPECT_TRUE(spriteAlive()) << "the request holds it";
+  HttpClient::instance().shutdown();
+  EXPECT_FALSE(spriteAlive());
+  EXPECT_TRUE(loadedWith_.empty());
+}
+
 TEST_F(LazySpriteTest, ABodyThatIsNoPictureLeavesTheSpriteEmptyWithoutAWord) {
   struct Case {
     const char* what;

@@ -11,7 +11,8 @@ if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_desk
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_app_notifications.cpp
             ${CMAKE_CURRENT_LIST_DIR}/test_book_share.cpp
     LIBS game tasselfin_desktop test_support
-    ENV ${TASSELFIN_JVM_TEST_ENV})
+    ENV ${TASSELFIN_JVM_TEST_ENV}
+    LABELS jvm)
   add_dependencies(test_app tasselfin_recording_host_jar)
   target_compile_definitions(test_app PRIVATE
     TASSELFIN_RECORDING_HOST_JAR="${app_recording_jar}")

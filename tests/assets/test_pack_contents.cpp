@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -172,6 +173,41 @@ TEST_F(Pack, CatFramesLineUpAndChangeWhereTheyMust) {
   Surface walk2 = load("invader/move2.png");
   ASSERT_TRUE(walk1 && walk2);
   EXPECT_FALSE(samePixels(walk1.get(), walk2.get()));
+}
+
+// The largest difference of one channel between two pixels of an RGBA32 surface.
+int channelStep(SDL_Surface* s, int x1, int x2, int y) {
+  const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
+  int most = 0;
+  for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(row[x1 * 4 + c] - row[x2 * 4 + c]));
+  return most;
+}
+
+TEST_F(Pack, TheYardBackgroundRunsOnAcrossEveryAreaEdge) {
+  Surface yard = load("background.png");
+  ASSERT_NE(yard, nullptr);
+  const int areas = yard->w / 640;
+  ASSERT_GE(areas, 2) << "the pack's yard has one area only: no edge to check";
+  // A seam is a step at the edge between columns that are each smooth on their own side. Sky
+  // and lawn are checked (the top quarter and the bottom half); things drawn on them may make a
+  // step in a few rows.
+  struct Band {
+    const char* name;
+    int from, to;
+  };
+  const std::array<Band, 2> bands{{{"sky", 0, yard->h / 4}, {"lawn", yard->h / 2, yard->h}}};
+  for (int edge = 640; edge < yard->w; edge += 640) {
+    for (const Band& band : bands) {
+      SCOPED_TRACE(std::string(band.name) + " at x " + std::to_string(edge));
+      int steps = 0;
+      for (int y = band.from; y < band.to; ++y) {
+        const bool smoothSides = channelStep(yard.get(), edge - 2, edge - 1, y) <= 2 &&
+                                 channelStep(yard.get(), edge, edge + 1, y) <= 2;
+        if (smoothSides && channelStep(yard.get(), edge - 1, edge, y) > 5) ++steps;
+      }
+      EXPECT_LT(steps, (band.to - band.from) / 50) << steps << " rows jump at the edge";
+    }
+  }
 }
 
 TEST_F(Pack, DigitPicturesDiffer) {

@@ -12,7 +12,8 @@ if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_part
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_native_bridge.cpp
             ${CMAKE_CURRENT_LIST_DIR}/test_constants.cpp
     LIBS game tasselfin_desktop test_support
-    ENV ${TASSELFIN_JVM_TEST_ENV})
+    ENV ${TASSELFIN_JVM_TEST_ENV}
+    LABELS jvm)
   add_dependencies(test_bridge tasselfin_recording_host_jar tasselfin_partial_host_jar)
   target_compile_definitions(test_bridge PRIVATE
     TASSELFIN_RECORDING_HOST_JAR="${bridge_recording_jar}"

@@ -1,6 +1,8 @@
 // The desktop host run as a real process with the game library, headless and scripted:
 // the launch into the yard, drags, shots read back as PNGs against the pack's pictures,
-// the scene line, the life cycle, and malformed scripts stopping with status 2.
+// the scene line, the life cycle, malformed scripts stopping with status 2, failed commands
+// with status 3, and the start refusing a broken pack, an unstorable clock and a window
+// that nobody would see.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/HostOptions.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -342,10 +345,117 @@ TEST_F(DesktopHostTest, AMalformedLineStopsTheRunNamingTheLine) {
   }
 }
 
+TEST_F(DesktopHostTest, AFailedCommandEndsTheRunWithStatus3) {
+  const std::string latest = std::to_string(desktop::HostOptions::kLatestClock);
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* reason;
+  };
+  const std::array<Case, 4> kCases{{
+      {"a shot to a folder that does not exist", "shot " + dir_ + "missing/shot.png",
+       "cannot write "},
+      {"a shift past the latest time", "clock =" + latest + "\nclock +1",
+       "clock +1 moves the clock outside the times the game can store"},
+      {"a shift before 1970", "clock =10\nclock -11",
+       "clock -11 moves the clock outside the times the game can store"},
+      {"a wait that runs the clock past the latest time", "clock =" + latest + "\nwait 2",
+       "would run the clock past the times the game can store"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = script("wait 0.1\n" + c.line + "\nscene\n");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find(dir_ + "session.txt:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("scene:"), std::string::npos) << "nothing runs after it";
+    EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size()))
+        << "the run still ends through the background:\n"
+        << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AClockShiftOutsideWhatTheGameCanStoreStopsTheStart) {
+  // Today plus more than the seconds left before the latest time the game can store.
+  const HostRun run =
+      host({"--headless", "--data-dir", dir_ + "data", "--clock", "+2000000000", "--script", "-"},
+           "scene\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("--clock +2000000000 leaves the times the game can store"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.empty()) << "the library never launched: " << run.out;
+}
+
+TEST_F(DesktopHostTest, AMissingOrIncompletePackStopsTheStartNamingTheFolder) {
+  // A copy of the pack's files that the start reads, each case then breaking one thing.
+  const std::string pack = std::string(TASSELFIN_PACK_DIR) + "/";
+  struct Case {
+    const char* name;
+    const char* remove;    // a file of the copy removed, or null
+    const char* truncate;  // a file of the copy emptied, or null
+    const char* reason;
+  };
+  constexpr std::array<Case, 5> kCases{{
+      {"a folder that does not exist", nullptr, nullptr, "the folder does not exist"},
+      {"an empty folder", "", nullptr, "db/tasselfin.db is missing"},
+      {"no splash picture", "ui/bg_splash.png", nullptr, "ui/bg_splash.png is missing"},
+      {"a master missing", "csv/push.csv", nullptr, "csv/push.csv is missing"},
+      {"an empty database asset", nullptr, "db/tasselfin.db",
+       "db/tasselfin.db is missing or empty"},
+  }};
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    const std::string assets = dir_ + "pack" + std::to_string(i) + "/";
+    if (c.remove != nullptr && *c.remove == '\0') {
+      std::filesystem::create_directories(assets);
+    } else if (c.remove != nullptr || c.truncate != nullptr) {
+      for (const char* folder : {"db", "csv", "ui"}) {
+        std::filesystem::create_directories(assets + folder);
+        std::filesystem::copy(pack + folder, assets + folder,
+                              std::filesystem::copy_options::recursive);
+      }
+      if (c.remove != nullptr) std::filesystem::remove(assets + c.remove);
+      if (c.truncate != nullptr) std::ofstream(assets + c.truncate, std::ios::trunc);
+    }
+    const HostRun run =
+        host({"--headless", "--data-dir", dir_ + "data", "--assets", assets, "--script", "-"},
+             "scene\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(assets), std::string::npos) << "names the folder: " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "the library never launched: " << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    // The host inherits this process's environment; the suite's own driver is put back after.
+    const char* suite = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = suite != nullptr ? suite : "";
+    ::setenv("SDL_VIDEODRIVER", driver, 1);
+    const HostRun run = host({"--data-dir", dir_ + "data"});
+    if (suite != nullptr) {
+      ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    } else {
+      ::unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string("\"") + driver + "\" video driver shows no window"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 4> kArgs{{
+  const std::array<std::vector<std::string>, 5> kArgs{{
       {"--window", "wide"},
       {"--clock", "tomorrow"},
+      {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
   }};

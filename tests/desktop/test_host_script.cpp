@@ -61,6 +61,38 @@ TEST(HostOptions, ClockForms) {
   }
 }
 
+TEST(HostOptions, ClockValuesOutsideWhatTheGameCanStoreAreRefused) {
+  const std::string latest = std::to_string(HostOptions::kLatestClock);
+  const std::string span = std::to_string(HostOptions::kLatestClock - HostOptions::kEarliestClock);
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const std::array<Case, 9> kCases{{
+      {"=0", true},
+      {"=" + latest, true},
+      {"=" + std::to_string(HostOptions::kLatestClock + 1), false},
+      {"=2147483647", false},
+      {"=9223372036854775807", false},
+      {"+" + span, true},
+      {"-" + span, true},
+      {"+9223372036854775807", false},
+      {"-9223372036854775807", false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<const char*> argv{"tasselfin", "--clock", c.text.c_str()};
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
+    if (c.ok) continue;
+    EXPECT_NE(error.find(c.text), std::string::npos) << error;
+    EXPECT_NE(error.find("outside the times the game can store (1970-01-01 to 2038-01-12)"),
+              std::string::npos)
+        << error;
+  }
+}
+
 TEST(HostOptions, WindowSizesOutOfRangeAreRefused) {
   const std::array<const char*, 5> kBad{"0x640", "360x", "x640", "360x640x2", "99999x640"};
   for (const char* size : kBad) {
@@ -109,6 +141,36 @@ TEST(Script, ValidLinesBecomeCommands) {
   EXPECT_EQ(c[8].file, "out/a.png");
   EXPECT_EQ(c[9].kind, Script::Kind::Scene);
   EXPECT_EQ(c[10].kind, Script::Kind::Quit);
+}
+
+TEST(Script, TimesThatCannotBeRunOrStoredAreRefused) {
+  struct Case {
+    std::string line;
+    const char* reason;  // empty: accepted
+  };
+  const std::array<Case, 11> kCases{{
+      {"wait 86400", ""},
+      {"wait 1e300", "wait takes at most 86400 seconds"},
+      {"wait 86400.5", "wait takes at most 86400 seconds"},
+      {"wait -0.5", "wait needs a time of 0 or more"},
+      {"wait nan", "\"nan\" is not a number"},
+      {"wait inf", "\"inf\" is not a number"},
+      {"drag 1 2 3 4 1e300", "drag takes at most 86400 seconds"},
+      {"clock =" + std::to_string(HostOptions::kLatestClock), ""},
+      {"clock =9223372036854775807", "outside the times the game can store"},
+      {"clock +9223372036854775807", "outside the times the game can store"},
+      {"clock -9223372036854775807", "outside the times the game can store"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Script script;
+    std::string error;
+    const bool ok = Script::parse(c.line + "\n", "s.txt", &script, &error);
+    EXPECT_EQ(ok, *c.reason == '\0') << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(Script, TheErrorNamesTheFirstBadLine) {

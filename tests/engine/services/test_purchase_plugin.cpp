@@ -118,7 +118,7 @@ TEST_F(PurchasePluginTest, WithoutAConfigurationThereAreNoProducts) {
   EXPECT_TRUE(plugin.products().empty());
 }
 
-TEST_F(PurchasePluginTest, RecordsEveryCallInOrder) {
+TEST_F(PurchasePluginTest, RecordsTheLatestCallsInOrder) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
   plugin.setAutoComplete(false);
   plugin.setListener(&listener_);
@@ -132,6 +132,13 @@ TEST_F(PurchasePluginTest, RecordsEveryCallInOrder) {
   EXPECT_EQ(plugin.listener(), &listener_);
   EXPECT_TRUE(plugin.waitUntilIdle(1s));
   EXPECT_TRUE(listener_.reports().empty()) << "without auto-completion only tests report";
+
+  // A long session keeps only the latest calls.
+  for (std::size_t i = 1; i < engine::CallRecord::kLimit; ++i) plugin.purchase("coin2");
+  const std::vector<std::string> calls = plugin.calls();
+  ASSERT_EQ(calls.size(), engine::CallRecord::kLimit);
+  EXPECT_EQ(calls.front(), "purchase coin1") << "the three oldest dropped";
+  EXPECT_EQ(calls.back(), "purchase coin2");
 }
 
 TEST_F(PurchasePluginTest, APurchaseSucceedsLaterFromAWorkerThreadAndReachesTheMainThread) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/services/CallRecord.h"
 #include "engine/services/UrlOpener.h"
 
 namespace {
@@ -74,6 +75,20 @@ TEST_F(UrlOpenerTest, WithLaunchingOffOrWithoutAPlatformItOnlyRecords) {
             (std::vector<std::string>{"https://store.example/app", "https://store.example/other"}));
   UrlOpener::clearRecord();
   EXPECT_TRUE(UrlOpener::openedURLs().empty());
+}
+
+TEST(UrlOpener, KeepsOnlyTheLatestUrlsOfALongSession) {
+  UrlOpener::setLaunchEnabled(false);
+  constexpr std::size_t kCalls = 2 * engine::CallRecord::kLimit + 3;
+  for (std::size_t i = 0; i < kCalls; ++i) {
+    UrlOpener::openURL("https://ads.example/" + std::to_string(i));
+  }
+  UrlOpener::setLaunchEnabled(true);
+  const std::vector<std::string> opened = UrlOpener::openedURLs();
+  ASSERT_EQ(opened.size(), engine::CallRecord::kLimit);
+  EXPECT_EQ(opened.front(),
+            "https://ads.example/" + std::to_string(kCalls - engine::CallRecord::kLimit));
+  EXPECT_EQ(opened.back(), "https://ads.example/" + std::to_string(kCalls - 1));
 }
 
 }  // namespace
