@@ -1,5 +1,5 @@
 #pragma once
-// The daily login bonus, opened by the splash routing on the first launch of
+// The daily login bonus, opened by the splash routing at its first routing of
 // a local day: while it is built it draws one row of the master "login" by
 // weight, records the time of this login in table `login`, credits the row's
 // coins and shows them on a board over the menu screens' frame (no title, no

@@ -18,8 +18,8 @@ namespace {
 constexpr float kRouteDelay = 1.0f;
 constexpr float kFadeSeconds = 0.5f;
 
-// The screen that is due: the login bonus on a new local day, else the yard. Until the first-run
-// walk-through exists, a fresh install opens the yard as before. A bonus that cannot be given
+// The screen that is due: the login bonus on a new local day, else the yard. A fresh install
+// opens the yard while there is no first-run walk-through to open; a bonus that cannot be given
 // (no weight to draw by) opens the yard too.
 engine::Scene* firstScene() {
   Common* common = Common::getInstance();
