@@ -1,8 +1,8 @@
 // The desktop host run as a real process with the game library, headless and scripted:
 // the launch into the yard, drags, shots read back as PNGs against the pack's pictures,
-// the scene line, the life cycle, malformed scripts stopping with status 2, failed commands
-// with status 3, and the start refusing a broken pack, an unstorable clock and a window
-// that nobody would see.
+// the scene line, the life cycle, the login bonus on a new local day set by the clock,
+// malformed scripts stopping with status 2, failed commands with status 3, and the start
+// refusing a broken pack, an unstorable clock and a window that nobody would see.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -308,6 +308,94 @@ TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
       << run.out;
   EXPECT_EQ(count(run.out, "cancelLocalNotification"), 5u) << "only the launch cancels";
   EXPECT_EQ(count(run.out, "setLocalNotification"), 6u) << "each move to the background sets";
+}
+
+// TZ for the host processes started while it lives; the test's own zone comes back after.
+class HostTimeZone {
+ public:
+  explicit HostTimeZone(const char* tz) {
+    if (const char* before = std::getenv("TZ")) before_ = before;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~HostTimeZone() {
+    if (before_.empty()) {
+      unsetenv("TZ");
+    } else {
+      setenv("TZ", before_.c_str(), 1);
+    }
+    tzset();
+  }
+  HostTimeZone(const HostTimeZone&) = delete;
+  HostTimeZone& operator=(const HostTimeZone&) = delete;
+
+ private:
+  std::string before_;
+};
+
+// The "scene: ..." lines of a run's output, in order.
+std::vector<std::string> sceneLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while ((at = out.find("scene: ", at)) != std::string::npos) {
+    const std::size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at + 7, end - at - 7));
+    at = end;
+  }
+  return lines;
+}
+
+TEST_F(DesktopHostTest, TheClockSetToANewLocalDayOpensTheLoginBonusAtTheNextRouting) {
+  // A first run makes the database copy; the test then stands in for a finished first run: the
+  // coin rows and the stored flag.
+  ASSERT_EQ(script("quit\n").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
+  const int seeded = sqlite3_exec(db, "INSERT INTO coin (id, number) VALUES (1, 200), (2, 0);",
+                                  nullptr, nullptr, nullptr);
+  ASSERT_EQ(seeded, SQLITE_OK);
+  std::ofstream(dir_ + "data/settings.kv", std::ios::binary)
+      << "tasselfin-kv 1\nb\tTutorialCompleteFlag\t1\nend\n";
+
+  // 23:58:30, 23:59:30 and 00:01 of 9 and 10 May 2026 in Tokyo.
+  const HostTimeZone zone("JST-9");
+  const long long start = 1778338710, lateSameDay = 1778338770, nextDay = 1778338860;
+  // The close button of the board stands at (320, 0.37 H).
+  std::ofstream(dir_ + "session.txt")
+      << "wait 1.6\nscene\nshot " << dir_ << "first.png\ntap 320 420\nwait 0.1\nscene\n"
+      << "clock =" << lateSameDay << "\nbackground\nforeground\nwait 1.6\nscene\n"
+      << "clock =" << nextDay << "\nbackground\nforeground\nwait 1.6\nscene\nshot " << dir_
+      << "next.png\ntap 320 420\nwait 0.1\nscene\n";
+  const HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--clock",
+                            "=" + std::to_string(start), "--script", dir_ + "session.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sceneLines(run.out),
+            (std::vector<std::string>{"LoginEvent", "Main", "Main", "LoginEvent", "Main"}))
+      << run.out;
+
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db,
+                "SELECT (SELECT COUNT(*) FROM login), (SELECT MAX(login_time) FROM login), "
+                "(SELECT number FROM coin WHERE id = 1), (SELECT number FROM coin WHERE id = 2);",
+                -1, &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(statement, 0), 1) << "one login row, updated";
+  // The headless clock runs on with the frames: the bonus came a second or two after 00:01.
+  EXPECT_GE(sqlite3_column_int64(statement, 1), nextDay);
+  EXPECT_LE(sqlite3_column_int64(statement, 1), nextDay + 5);
+  const long long normal = sqlite3_column_int64(statement, 2);
+  const long long golden = sqlite3_column_int64(statement, 3);
+  EXPECT_TRUE(normal > 200 || golden > 0) << normal << " and " << golden << " after two bonuses";
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+
+  for (const char* shot : {"first.png", "next.png"}) {
+    SCOPED_TRACE(shot);
+    // Inside the board, between its text and its close button.
+    expectNear(shotPixel(dir_ + shot, 150, 490), packPixel("loginbord.png", 110, 360));
+  }
 }
 
 TEST_F(DesktopHostTest, ReadsTheScriptFromStandardInput) {
