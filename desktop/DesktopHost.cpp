@@ -24,6 +24,7 @@
 #include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
@@ -183,6 +184,8 @@ bool DesktopHost::start() {
                  HostOptions::clockRangeText().c_str());
     return false;
   }
+
+  if (options_.seeded) engine::Random::useDeterministic(options_.seed);
 
   float density = 1.0f;
   if (!options_.headless) {
