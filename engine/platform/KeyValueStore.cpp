@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -224,9 +224,11 @@ bool KeyValueStore::flush() {
   bytes += std::string(kEnd) + "\n";
   const std::string path = filePath();
   if (damaged_) {
-    // The entries that did not parse may still be read by hand from the copy.
+    // The entries that did not parse may still be read by hand from the copy. A copy, not a
+    // rename: until the new file replaces it, the damaged one is still the store, and a process
+    // killed in between, or a write that fails, must not leave no store at all.
     const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    if (!FileUtils::instance().writeAtomically(aside, FileUtils::instance().readAll(path))) {
       log("KeyValueStore: cannot set %s aside", path.c_str());
     }
     damaged_ = false;

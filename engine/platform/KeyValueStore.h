@@ -28,7 +28,7 @@ class KeyValueStore {
   bool getBool(const std::string& key, bool fallback = false);
   std::string getString(const std::string& key, const std::string& fallback = "");
   // Writes the store to disk now; false when the write failed. A damaged file read before is
-  // first renamed to filePath() + ".damaged".
+  // first copied to filePath() + ".damaged".
   bool flush();
   // Drops the in-memory values and reads the file again (tests prove flush with it).
   void reload();
