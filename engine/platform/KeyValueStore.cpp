@@ -208,7 +208,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
   return valueOr(values_, key, fallback);
 }
 
-bool KeyValueStore::flush() {
+std::string KeyValueStore::bytes() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
   std::string bytes = storeHeader() + "\n";
@@ -221,7 +221,12 @@ bool KeyValueStore::flush() {
       bytes += "s\t" + escape(key) + "\t" + escape(std::get<std::string>(value)) + "\n";
     }
   }
-  bytes += std::string(kEnd) + "\n";
+  return bytes + kEnd + "\n";
+}
+
+bool KeyValueStore::flush() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const std::string bytes = this->bytes();
   const std::string path = filePath();
   if (damaged_) {
     // The entries that did not parse may still be read by hand from the copy. A copy, not a
@@ -261,14 +266,20 @@ void KeyValueStore::setFilePath(const std::string& path) {
   damaged_ = false;
 }
 
-void KeyValueStore::loadIfNeeded() {
-  if (loaded_) return;
+void KeyValueStore::readBytes(const std::string& bytes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   loaded_ = true;
-  const std::string bytes = FileUtils::instance().readAll(filePath());
+  values_.clear();
+  damaged_ = false;
   if (bytes.empty()) return;
   ParsedStore parsed = parseStore(bytes);
   values_ = std::move(parsed.values);
   damaged_ = parsed.damaged;
+}
+
+void KeyValueStore::loadIfNeeded() {
+  if (loaded_) return;
+  readBytes(FileUtils::instance().readAll(filePath()));
   if (damaged_) {
     log("KeyValueStore: %s is damaged; %zu entries kept", filePath().c_str(), values_.size());
   }
