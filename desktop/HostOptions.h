@@ -17,12 +17,15 @@ struct HostOptions {
   Clock clock = Clock::Real;
   std::time_t clockValue = 0;  // the time for Set, the seconds for Shift
   std::string script;          // empty: none; "-": standard input
+  std::string adHost;          // empty: the library's own house-ad server; else HOST[:PORT]
   bool help = false;
 
   // Reads argv; false with a message naming the bad argument in *error.
   static bool parse(int argc, const char* const* argv, HostOptions* out, std::string* error);
   // Reads "=UNIX" or "+SECONDS" (also "-SECONDS"); false when malformed.
   static bool parseClock(const std::string& text, Clock* clock, std::time_t* value);
+  // A host name or address with an optional port: letters, digits, ".", "-", ":", "[" and "]".
+  static bool isHostAndPort(const std::string& text);
   static const char* usage();
 };
 
