@@ -165,6 +165,9 @@ TEST_F(ShopParentTest, ATapOnAnIconOpensItsPageOnTheSameServer) {
               std::vector<std::string>{"http://" + serverHost() + gametest::pagePath(n)});
   }
   EXPECT_TRUE(effects().empty()) << "the icons play no sound";
+  // Between two icons no icon claims a touch.
+  const float between = (icons[0]->position().x + icons[1]->position().x) / 2;
+  EXPECT_EQ(dynamic_cast<LazySprite*>(harness->whoWouldClaimNode(between, 0.22f * kH)), nullptr);
   EXPECT_EQ(shown<ShopParent>(), screen);
 
   // A touch that begins on an icon and ends off it opens nothing, and nothing under the icon
