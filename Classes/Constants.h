@@ -31,3 +31,8 @@ inline constexpr const char* kStoreIdentifierPrefix = "tasselfin.coin_";
 // Where a pack's key starts in its store identifier (the sixteenth character).
 inline constexpr std::size_t kStoreIdentifierPrefixLength =
     std::string_view(kStoreIdentifierPrefix).size();
+
+// The key-value setting a host may set for one run to start past the first-run tutorial: the
+// splash then seeds what walking through it would have left (TutorialSeed) and opens the yard.
+// A scripted run uses it to reach the yard; a phone never sets it.
+inline constexpr const char* kSkipTutorialKey = "SkipTutorial";

@@ -26,6 +26,18 @@ Statement prepare(sqlite3* db, const std::string& text) {
   return Statement(raw);
 }
 
+bool run(sqlite3* db, const std::string& statement) {
+  char* error = nullptr;
+  const int status = sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error);
+  sqlite3_free(error);
+  return status == SQLITE_OK;
+}
+
+std::string insertText(const std::string& table, const std::string& columns,
+                       const std::string& values) {
+  return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");";
+}
+
 }  // namespace
 
 void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
@@ -77,15 +89,29 @@ DataControlSQL::Connection DataControlSQL::connectDB() const {
 bool DataControlSQL::execute(const std::string& statement) {
   const Connection db = connectDB();
   if (!db) return false;
-  char* error = nullptr;
-  const int status = sqlite3_exec(db.get(), statement.c_str(), nullptr, nullptr, &error);
-  sqlite3_free(error);
-  return status == SQLITE_OK;
+  return run(db.get(), statement);
+}
+
+bool DataControlSQL::insertAll(const std::vector<Insert>& inserts) {
+  const Connection db = connectDB();
+  if (!db) return false;
+  // Immediate: the write lock is taken at the start, so a busy file fails before any insert.
+  if (!run(db.get(), "BEGIN IMMEDIATE;")) return false;
+  for (const Insert& insert : inserts) {
+    if (run(db.get(), insertText(insert.table, insert.columns, insert.values))) continue;
+    run(db.get(), "ROLLBACK;");
+    return false;
+  }
+  if (run(db.get(), "COMMIT;")) return true;
+  // A commit refused (a busy file) leaves the transaction open; the close would roll it back
+  // as well, this only says so.
+  run(db.get(), "ROLLBACK;");
+  return false;
 }
 
 bool DataControlSQL::insertData(const std::string& table, const std::string& columns,
                                 const std::string& values) {
-  return execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");");
+  return execute(insertText(table, columns, values));
 }
 
 SqlRows DataControlSQL::selectData(const std::string& table, const std::string& condition) {

@@ -29,6 +29,15 @@ class DataControlSQL {
 
   // "INSERT INTO table (columns) VALUES (values);" true when it succeeded.
   bool insertData(const std::string& table, const std::string& columns, const std::string& values);
+  // One row of insertAll: the same three texts as insertData's.
+  struct Insert {
+    std::string table;
+    std::string columns;
+    std::string values;
+  };
+  // The inserts in order on one connection inside one transaction: true when every one was
+  // stored; on any failure nothing of them is (rolled back).
+  bool insertAll(const std::vector<Insert>& inserts);
   // "SELECT * FROM table WHERE condition;" rows read before any error are kept.
   SqlRows selectData(const std::string& table, const std::string& condition);
   // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).

@@ -13,6 +13,7 @@
 #include "DigitCounter.h"
 #include "Food.h"
 #include "GameTypes.h"
+#include "NativeBridge.h"
 #include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
@@ -22,6 +23,8 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Touch.h"
 #include "engine/platform/WallClock.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -191,6 +194,7 @@ bool Main::init() {
   drawCharas();
   setCharaAppearanceTime();
   // Then the first queued souvenir popup, the store-review prompt and a first invader update.
+  setStoreReviewPopup();
   // The invader's 1.0 s tick is scheduled first of the three, before the depth update.
   scheduleEveryFrame("updateZOrder", [this](float dt) { updateZOrder(dt); });
   schedule(
@@ -591,4 +595,56 @@ void Main::setGiftBadge() {
 
 void Main::setAD() {
   ScreenFrame::setAD(this, kTagAdFrame);
+}
+
+// --- store-review prompt -----------------------------------------------------------------------
+
+void Main::setStoreReviewPopup() {
+  if (DataControlUD::loadBool("StoreReviewFlag")) return;
+  const int launches = DataControlUD::loadInt("AppLaunchCount");
+  if (launches == 0 || launches % 3 != 0) return;
+  if (!DataControlUD::loadBool("AppLauncFlag")) return;
+  // Cleared before anything is shown: one launch asks at most once, whatever the answer.
+  DataControlUD::saveBool("AppLauncFlag", false);
+
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::ColorLayer* popup = Popup::addDimLayer(this);
+  if (popup == nullptr) return;
+  const float x0 = visible.width * 0.5f;
+  engine::Sprite* board = engine::Sprite::create("bord1.png");
+  board->setPosition(x0, visible.height * 0.5f);
+  popup->addChild(board, kZPopupContent);
+
+  engine::Label* title = ScreenFrame::createLabel("We ask for your cooperation.", 28);
+  title->setAnchorPoint(0.5f, 1.0f);
+  title->setPosition(x0, visible.height * 0.62f);
+  popup->addChild(title, kZPopupContent);
+  engine::Label* message =
+      ScreenFrame::createLabel("Please evaluate this app to keep updating :)", 24);
+  message->setMaxLineWidth(480);
+  message->setLineHeight(40);
+  message->setAnchorPoint(0.5f, 1.0f);
+  message->setPosition(x0, visible.height * 0.53f);
+  popup->addChild(message, kZPopupContent);
+
+  // The answer counts whether or not the host can open the store.
+  Popup::addConfirmButtons(
+      popup,
+      [popup] {
+        Sound::playSE("se_kettei");
+        DataControlUD::saveBool("StoreReviewFlag", true);
+        NativeBridge::openStore();
+        popup->removeFromParent();
+      },
+      [popup] {
+        Sound::playSE("se_cancel");
+        DataControlUD::saveBool("StoreReviewFlag", true);
+        popup->removeFromParent();
+      });
+  engine::Button* close = ScreenFrame::createButton("btn_close.png", [popup] {
+    Sound::playSE("se_cancel");
+    popup->removeFromParent();
+  });
+  close->setPosition(x0, visible.height * 0.25f);
+  popup->addChild(close, kZPopupContent);
 }

@@ -70,6 +70,9 @@ class Main : public engine::Layer {
   void setGiftBadge();
   // The ad frame (tag 10) on the bottom edge.
   void setAD();
+  // At the first build after every third launch, until answered: asks for a store review (yes
+  // opens the store page through the host, no ends the asking, close puts it off).
+  void setStoreReviewPopup();
   // The depth of a thing standing at container height y: (int)(visible height - y) + 100.
   int getZOrder(float y) const;
   // Every frame: keeps the invader, while one is on screen, at the depth of its height.

@@ -131,8 +131,25 @@ bool ownedRow(const std::string& table, int itemId, SqlRow* out) {
   return true;
 }
 
-// The item's picture and its scale, the same in the list and on the popups.
-Popup::Content pictureOf(int shopCategory, int itemId) {
+Popup::Content popupContent(int shopCategory, int itemId, std::string message) {
+  Popup::Content content = ShopChild::pictureOf(shopCategory, itemId);
+  content.message = std::move(message);
+  return content;
+}
+
+void addPurchasedMark(engine::Layout* row) {
+  const engine::Size size = row->contentSize();
+  // White with a black outline, unlike every other label: it stands over the row's picture.
+  engine::Label* mark = engine::Label::createTTF("Purchased", ScreenFrame::kFont, 24);
+  mark->enableOutline(engine::Color4B::black(), 2);
+  mark->setAnchorPoint(0.0f, 0.5f);
+  mark->setPosition(kPurchasedX * size.width, kPurchasedY * size.height);
+  row->addChild(mark, kZListRowContent);
+}
+
+}  // namespace
+
+Popup::Content ShopChild::pictureOf(int shopCategory, int itemId) {
   switch (shopCategory) {
     case kShopToys:
       return {"shop/shop_item_" + str(itemId) + ".png", kToyPictureScale, ""};
@@ -147,29 +164,50 @@ Popup::Content pictureOf(int shopCategory, int itemId) {
   }
 }
 
-Popup::Content popupContent(int shopCategory, int itemId, std::string message) {
-  Popup::Content content = pictureOf(shopCategory, itemId);
-  content.message = std::move(message);
-  return content;
+engine::Layout* ShopChild::createItemRow(const Popup::Content& look, const std::string& name,
+                                         const std::string& description) {
+  engine::Layout* item = ScreenFrame::createOneItemRow();
+  const float w = item->contentSize().width;
+  const float h = item->contentSize().height;
+
+  engine::Sprite* picture = engine::Sprite::create(look.picture);
+  picture->setScale(look.pictureScale);
+  picture->setAnchorPoint(0.5f, 0.5f);
+  picture->setPosition(kPictureX * w, 0.5f * h);
+  item->addChild(picture, kZListRowContent);
+
+  engine::Label* nameLabel = ScreenFrame::createLabel(name, 18);
+  nameLabel->setMaxLineWidth(280);
+  nameLabel->setLineHeight(16);
+  nameLabel->setAnchorPoint(0.0f, 0.5f);
+  nameLabel->setPosition(kTextX * w, kNameY * h);
+  item->addChild(nameLabel, kZListRowContent);
+
+  engine::Label* descriptionLabel = ScreenFrame::createLabel(description, 18);
+  descriptionLabel->setMaxLineWidth(300);
+  descriptionLabel->setLineHeight(24);
+  descriptionLabel->setAnchorPoint(0.0f, 1.0f);
+  descriptionLabel->setPosition(nameLabel->position().x, kDescriptionY * h);
+  item->addChild(descriptionLabel, kZListRowContent);
+  return item;
 }
 
-// The price mark and the price's digits, right-aligned at the row's price place.
-void addPrice(engine::Layout* row, const Coins& price) {
+void ShopChild::addPrice(engine::Layout* row, int coinKind, const std::string& text) {
   const engine::Size size = row->contentSize();
   const engine::Vec2 at{kRightEdge * size.width, kPriceY * size.height};
-  const bool normal = price.kind == kCoinNormal;
+  const bool normal = coinKind == kCoinNormal;
   engine::Sprite* icon =
       engine::Sprite::create(normal ? "icon_buy_nomal.png" : "icon_buy_special.png");
   icon->setAnchorPoint(1.0f, 0.5f);
   icon->setPosition(at);
   row->addChild(icon, kZListRowContent);
-  DigitCounter::addText(row, price.text, at,
+  DigitCounter::addText(row, text, at,
                         {normal ? "number/number%c.png" : "number/spnumber%c.png",
                          ScreenFrame::kPitch, 1, kZListRowContent});
 }
 
-engine::Button* addRowButton(engine::Layout* row, const char* picture,
-                             std::function<void()> onEnded) {
+engine::Button* ShopChild::addRowButton(engine::Layout* row, const std::string& picture,
+                                        std::function<void()> onEnded) {
   const engine::Size size = row->contentSize();
   engine::Button* button = ScreenFrame::createButton(picture, std::move(onEnded));
   button->setAnchorPoint(1.0f, 0.5f);
@@ -177,18 +215,6 @@ engine::Button* addRowButton(engine::Layout* row, const char* picture,
   row->addChild(button, kZButtons);
   return button;
 }
-
-void addPurchasedMark(engine::Layout* row) {
-  const engine::Size size = row->contentSize();
-  // White with a black outline, unlike every other label: it stands over the row's picture.
-  engine::Label* mark = engine::Label::createTTF("Purchased", ScreenFrame::kFont, 24);
-  mark->enableOutline(engine::Color4B::black(), 2);
-  mark->setAnchorPoint(0.0f, 0.5f);
-  mark->setPosition(kPurchasedX * size.width, kPurchasedY * size.height);
-  row->addChild(mark, kZListRowContent);
-}
-
-}  // namespace
 
 ShopChild* ShopChild::create() {
   return ScreenFactory<ShopChild>::create();
@@ -240,30 +266,8 @@ void ShopChild::setList() {
     // Only the two exchanges have a deal; a further row would offer one it cannot keep.
     if (shopCategory == kShopExchange && id > kExchangeToGolden) continue;
 
-    engine::Layout* item = ScreenFrame::createOneItemRow();
-    const float w = item->contentSize().width;
-    const float h = item->contentSize().height;
-
-    const Popup::Content look = pictureOf(shopCategory, id);
-    engine::Sprite* picture = engine::Sprite::create(look.picture);
-    picture->setScale(look.pictureScale);
-    picture->setAnchorPoint(0.5f, 0.5f);
-    picture->setPosition(kPictureX * w, 0.5f * h);
-    item->addChild(picture, kZListRowContent);
-
-    engine::Label* name = ScreenFrame::createLabel(field(master, row, kName), 18);
-    name->setMaxLineWidth(280);
-    name->setLineHeight(16);
-    name->setAnchorPoint(0.0f, 0.5f);
-    name->setPosition(kTextX * w, kNameY * h);
-    item->addChild(name, kZListRowContent);
-
-    engine::Label* description = ScreenFrame::createLabel(field(master, row, kDescription), 18);
-    description->setMaxLineWidth(300);
-    description->setLineHeight(24);
-    description->setAnchorPoint(0.0f, 1.0f);
-    description->setPosition(name->position().x, kDescriptionY * h);
-    item->addChild(description, kZListRowContent);
+    engine::Layout* item = createItemRow(pictureOf(shopCategory, id), field(master, row, kName),
+                                         field(master, row, kDescription));
 
     const auto buy = [this, id] {
       Sound::playSE("se_kettei");
@@ -273,11 +277,11 @@ void ShopChild::setList() {
     if (shopCategory == kShopExchange) {
       // Each exchange shows the currency it is paid with.
       const bool toNormal = id == kExchangeToNormal;
-      addPrice(item, toNormal ? Coins{kCoinGolden, field(master, row, kPriceGolden)}
-                              : Coins{kCoinNormal, field(master, row, kPriceNormal)});
+      addPrice(item, toNormal ? kCoinGolden : kCoinNormal,
+               field(master, row, toNormal ? kPriceGolden : kPriceNormal));
       addRowButton(item, "btn_change.png", buy);
     } else if (!ownedRow(table, id, &owned)) {
-      addPrice(item, price);
+      addPrice(item, price.kind, price.text);
       addRowButton(item, "btn_buy.png", buy);
     } else {
       addPurchasedMark(item);

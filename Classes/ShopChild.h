@@ -8,11 +8,17 @@
 // and the database again. The engine owns it through its scene. Main thread
 // only.
 
+#include <functional>
+#include <string>
+
+#include "Popup.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Button;
+class Layout;
 class Scene;
-}
+}  // namespace engine
 template <class Screen>
 class ScreenFactory;
 
@@ -25,6 +31,18 @@ class ShopChild : public engine::Layer {
     kResultPreviousArea = 3,
     kResultPutAway = 4,
   };
+
+  // The pieces of a row as the list draws them, for the tutorial's copy of the toy list too.
+  // The item's picture and its scale (toys 1.8), as in the list and on the popups.
+  static Popup::Content pictureOf(int shopCategory, int itemId);
+  // A one-item row with the picture, the name and the description; the caller appends it.
+  static engine::Layout* createItemRow(const Popup::Content& look, const std::string& name,
+                                       const std::string& description);
+  // The price mark of a CoinKind and the price's digits at the row's price place.
+  static void addPrice(engine::Layout* row, int coinKind, const std::string& text);
+  // A button at the row's button place acting as onEnded says (empty: it does nothing).
+  static engine::Button* addRowButton(engine::Layout* row, const std::string& picture,
+                                      std::function<void()> onEnded);
 
   // A new item list, autoreleased; null when it cannot be initialised.
   static ShopChild* create();

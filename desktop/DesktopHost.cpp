@@ -172,6 +172,7 @@ bool DesktopHost::start() {
 
   // Set on every start, so that a server named once is not kept by a later run without one.
   engine::KeyValueStore::instance().setString(kHouseAdHostSetting, options_.adHost);
+  engine::KeyValueStore::instance().setBool(kSkipTutorialSetting, options_.skipTutorial);
 
   // The clock is in place before the load hook, so launch-time rules see the chosen moment.
   if (options_.headless) {

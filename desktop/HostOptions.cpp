@@ -96,6 +96,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--skip-tutorial") {
+      options.skipTutorial = true;
     } else if (arg == "--data-dir") {
       if (!value(&options.dataDir)) return false;
     } else if (arg == "--assets") {
@@ -140,6 +142,7 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
 const char* HostOptions::usage() {
   return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
          "                 [--clock =UNIX|+SECONDS] [--script FILE|-] [--ad-host HOST[:PORT]]\n"
+         "                 [--skip-tutorial]\n"
          "script commands, one a line (# starts a comment):\n"
          "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"
          "  background | foreground | shot FILE | scene | quit\n";

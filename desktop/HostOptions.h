@@ -27,6 +27,7 @@ struct HostOptions {
   std::time_t clockValue = 0;  // the time for Set, the seconds for Shift
   std::string script;          // empty: none; "-": standard input
   std::string adHost;          // empty: the library's own house-ad server; else HOST[:PORT]
+  bool skipTutorial = false;   // a fresh data folder starts in the yard, seeded as by the tutorial
   bool help = false;
 
   // Reads argv; false with a message naming the bad argument in *error.

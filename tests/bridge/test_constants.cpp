@@ -36,6 +36,7 @@ TEST(ConstantsTest, TheHostClassPathNamesTheDesktopHostsJavaClass) {
 
 TEST(ConstantsTest, TheDesktopHostFillsTheHouseAdSettingTheLibraryReads) {
   EXPECT_STREQ(desktop::kHouseAdHostSetting, kHouseAdHostKey);
+  EXPECT_STREQ(desktop::kSkipTutorialSetting, kSkipTutorialKey);
   EXPECT_STREQ(desktop::kHostActivityClass, kHostActivityClassPath);
 }
 
