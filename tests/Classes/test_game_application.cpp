@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Common.h"
+#include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "ScreenFactory.h"
@@ -255,7 +256,14 @@ TEST_F(GameApplicationTest, ForegroundReplacesOnlyAnExactYardAtOnce) {
 }
 
 TEST_F(GameApplicationTest, ForegroundLeavesAFadeToTheYardRunning) {
-  launch();
+  // Past the first run, with the day's bonus taken: the splash fades to the yard.
+  launch([] {
+    DataControlUD::saveBool("TutorialCompleteFlag", true);
+    DataControlSQL::getInstance()->createDB();
+    gamedata::execOn(engine::FileUtils::instance().writablePath() + "tasselfin.db",
+                     "INSERT INTO login (login_time) VALUES (" +
+                         std::to_string(gamedata::utc(2026, 5, 10, 3, 0)) + ");");
+  });
   harness->step();
   // The splash's own fade to the yard is under way.
   ASSERT_TRUE(harness->runUntil([this] { return harness->transitionInProgress(); }, 2.0f));
