@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "DataFixture.h"
 
@@ -156,3 +159,51 @@ TEST_F(DataControlSQLTest, OnlyIntegerValuesReachARow) {
 }
 
 }  // namespace
+
+TEST_F(DataControlSQLTest, InsertAllStoresEveryRowOrNone) {
+  DataControlSQL* db = database();
+  const std::vector<DataControlSQL::Insert> rows = {
+      {"area", "id, number", "1, 1"},
+      {"favorite", "chara_id, toy_id", "2, 1"},
+      {"coin", "id, number", "1, 50"},
+  };
+  struct Case {
+    const char* name;
+    const char* arrange;  // run on the copy first
+    bool stored;
+  };
+  const std::array<Case, 4> cases{{
+      {"every insert succeeds", "", true},
+      {"the last insert breaks a key", "INSERT INTO coin VALUES (1, 7);", false},
+      {"a trigger aborts the middle one",
+       "CREATE TRIGGER refuse BEFORE INSERT ON favorite BEGIN SELECT RAISE(ABORT, 'no'); END;",
+       false},
+      {"a statement that cannot run", "DROP TABLE area;", false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(copyPath().c_str());
+    db->createDB();
+    if (*c.arrange != '\0') exec(c.arrange);
+    const long long coins = count("coin");
+    EXPECT_EQ(db->insertAll(rows), c.stored);
+    EXPECT_EQ(count("favorite"), c.stored ? 1 : 0);
+    EXPECT_EQ(count("coin"), coins + (c.stored ? 1 : 0));
+    if (std::string(c.name) != "a statement that cannot run") {
+      EXPECT_EQ(count("area"), c.stored ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(DataControlSQLTest, InsertAllOnABusyFileStoresNothingAndLeavesItUsable) {
+  DataControlSQL* db = database();
+  // Another connection holds the write lock for the length of the call.
+  gamedata::RawDb other = gamedata::openRaw(copyPath());
+  ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(db->insertAll({{"area", "id, number", "1, 1"}}));
+  ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  other.reset();
+  EXPECT_EQ(count("area"), 0);
+  EXPECT_TRUE(db->insertAll({{"area", "id, number", "1, 1"}}));
+  EXPECT_EQ(count("area"), 1);
+}

@@ -9,6 +9,7 @@ if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_desk
   # process ends is not ours to free.
   tasselfin_test(test_app
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_app_notifications.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/test_store_review.cpp
             ${CMAKE_CURRENT_LIST_DIR}/test_book_share.cpp
     LIBS game tasselfin_desktop test_support
     ENV ${TASSELFIN_JVM_TEST_ENV}
