@@ -20,6 +20,7 @@
 #include "Main.h"
 #include "ScreenFactory.h"
 #include "Splash.h"
+#include "Tutorial.h"
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
 #include "engine/app/Director.h"
@@ -230,8 +231,9 @@ TEST_F(GameApplicationTest, ForegroundReplacesOnlyAnExactYardAtOnce) {
     std::function<engine::Scene*()> make;
     bool replaced;
   };
-  const std::array<Case, 5> cases{{
+  const std::array<Case, 6> cases{{
       {"the yard", [] { return Main::createScene(); }, true},
+      {"the tutorial, at the step it is on", [] { return Tutorial::createScene(); }, false},
       {"a menu screen", [] { return menuScene(); }, false},
       {"a class derived from the yard", [] { return LookalikeYard::createScene(); }, false},
       {"the time travel", [] { return TimeTravel::createScene(); }, false},
