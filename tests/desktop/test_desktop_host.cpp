@@ -1,7 +1,7 @@
 // The desktop host run as a real process with the game library, headless and scripted:
 // a fresh folder's launch into the tutorial, a script that taps through it and the option that
-// starts past it, both ending in the seeded yard; drags, shots read back as PNGs against the pack's pictures,
-// the scene line, the life cycle, the login bonus on a new local day set by the clock,
+// starts past it, both ending in the seeded yard; drags, shots read back as PNGs against the pack's
+// pictures, the scene line, the life cycle, the login bonus on a new local day set by the clock,
 // malformed scripts stopping with status 2, failed commands with status 3, and the start
 // refusing a broken pack, an unstorable clock and a window that nobody would see.
 
