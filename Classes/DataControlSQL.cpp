@@ -123,13 +123,20 @@ bool DataControlSQL::deleteData(const std::string& table, const std::string& con
 }
 
 int DataControlSQL::getMaxID(const std::string& table) {
-  int maxId = 0;
+  return findMaxID(table).value_or(0);
+}
+
+std::optional<int> DataControlSQL::findMaxID(const std::string& table) {
   const Connection db = connectDB();
-  if (!db) return maxId;
+  if (!db) return std::nullopt;
   const Statement statement = prepare(db.get(), "SELECT MAX(id) FROM " + table + ";");
-  if (!statement) return maxId;
-  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+  if (!statement) return std::nullopt;
+  int maxId = 0;
+  int status = SQLITE_ROW;
+  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
     maxId = sqlite3_column_int(statement.get(), 0);
+  }
+  if (status != SQLITE_DONE) return std::nullopt;
   return maxId;
 }
 

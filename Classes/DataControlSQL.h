@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,9 @@ class DataControlSQL {
   bool deleteData(const std::string& table, const std::string& condition);
   // The largest id of the table; 0 when it is empty or the statement failed.
   int getMaxID(const std::string& table);
+  // The same, telling a failed statement (none) from an empty table (0), for a caller that
+  // names a file after the next id and must not take a kept one's name.
+  std::optional<int> findMaxID(const std::string& table);
 
   // Copies the asset "db/tasselfin.db" to getDBPath() unless a copy exists; a copy that
   // cannot be made whole is not made at all.

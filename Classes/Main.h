@@ -10,16 +10,19 @@
 // engine owns it through the scene; its scheduled functions and actions end
 // with the scene.
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "DataControlSQL.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Creator;
 class Scene;
-}
+class Sprite;
+}  // namespace engine
 
 class Main : public engine::Layer {
  public:
@@ -79,6 +82,23 @@ class Main : public engine::Layer {
   // Removes the footer buttons (tags 5 to 8) and the gift badge (tag 9), each when present.
   void unsetMenu();
 
+  // Opens the camera in mode 1 (one cat: a scope button over every cat drawn present) or 2 (the
+  // whole yard: the shutter in the middle) in place of the header and footer, dropping what an
+  // earlier call put up; only its close button (a new yard) leaves it.
+  void setCamera(int mode);
+  // Hides the scope button and puts the viewfinder (tag 400 + animeId) in its place; a tap on
+  // the viewfinder renders the cat, its toy and the background into the cat's next album photo.
+  void setShutterButton(engine::Node* scope, engine::Sprite* chara, engine::Sprite* toy,
+                        int charaId, int animeId);
+  // Shows every hidden scope button of the rows and removes every viewfinder of theirs.
+  void resetScopeButtons(engine::Node* scrollView, const SqlRows& rows);
+  // The message that the cat's album is full.
+  void setCameraFailurePopup();
+  // Asks whether the photo just written at path goes into the cat's album.
+  void setCameraConfirmationPopup(std::string path, int charaId);
+  // The picture at path saved, with its share button (one golden coin per share).
+  void setCameraResultPopup(std::string path);
+
   // The invader's state as the yard shows it; 0 = no invader on screen.
   int invaderStatus = 0;
   // Where the invader eats, set when first needed.
@@ -93,5 +113,14 @@ class Main : public engine::Layer {
 
  private:
   friend class engine::Creator;
+  // A tap on a cat present: the one-cat camera with the viewfinder on it at once.
+  void setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId);
+  // The viewfinder's shutter: checks the album's room and the photo's id, then renders.
+  void takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
+                      int charaId);
+  // The whole-yard shutter: hides the camera's own nodes, captures the screen, hands it over.
+  void takeYardPicture(const std::vector<engine::Node*>& hidden);
+  // 2.0 s after the hand-over: the result popup when the host reported the picture stored.
+  void checkSavedImage(const std::string& path, engine::Node* blocking);
   static constexpr std::size_t kPresentCharasBuckets = 10;
 };

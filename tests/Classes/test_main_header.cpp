@@ -111,7 +111,6 @@ TEST_F(MainHeaderTest, NormalModeHeaderFooterAndAdFrame) {
 
   // Buttons whose screens are not there yet stand still under a tap.
   for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) tap(yard->childByTag(tag));
-  tap(camera);
   harness->step();
   EXPECT_EQ(content(), yard);
 }
