@@ -1,4 +1,4 @@
-# The application's life cycle and the album's share against a real embedded
+# The application's life cycle, the album's share and the yard's camera against a real embedded
 # JVM: the library entry hands the host's VM to the engine, and the recording
 # host activity (built for tests/jvm) observes every call in order. One VM per
 # process.
@@ -10,6 +10,7 @@ if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_desk
   tasselfin_test(test_app
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_app_notifications.cpp
             ${CMAKE_CURRENT_LIST_DIR}/test_book_share.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/test_camera_host.cpp
     LIBS game tasselfin_desktop test_support
     ENV ${TASSELFIN_JVM_TEST_ENV}
     LABELS jvm)
