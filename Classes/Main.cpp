@@ -674,8 +674,26 @@ void addFramedPicture(engine::Node* popup, const std::string& path) {
   popup->addChild(picture, kZPopupContent);
 }
 
-// The id the next kept photo will get, when no kept photo owns it yet: the file is written
-// before the player answers, so a name that is already a photo's must not be used.
+// Removes what an earlier opening of the camera put up: its overlay with the mode buttons, and
+// the scope buttons and viewfinders in the yard.
+void removeCameraNodes(engine::Node* yardLayer) {
+  std::vector<engine::Node*> stale;
+  for (engine::Node* child : yardLayer->children()) {
+    if (isCameraOverlay(child)) stale.push_back(child);
+  }
+  auto* yard = dynamic_cast<engine::ScrollView*>(yardLayer->childByTag(kTagScrollView));
+  if (yard != nullptr) {
+    for (engine::Node* child : yard->innerContainer()->children()) {
+      if (isCameraTag(child->tag())) stale.push_back(child);
+    }
+  }
+  for (engine::Node* node : stale) node->removeFromParent();
+}
+
+// The id the next kept photo will get. Its file is written before the player answers, so a
+// name that may be a kept photo's is never taken: when the ids cannot be read (a failure would
+// read as no photo and name the shot 1), or a row has the id already, there is no id. A file
+// under a free id is what a declined or abandoned shot left behind, and is written over.
 std::optional<int> nextPhotoId() {
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::optional<int> maxId = db->findMaxID("photo");
@@ -692,19 +710,7 @@ void Main::setCamera(int mode) {
   unsetMenu();
   // A cat tapped while the camera is open opens it again: what stood before goes first, so one
   // overlay and at most one viewfinder stand in the yard.
-  std::vector<engine::Node*> stale;
-  for (engine::Node* child : children()) {
-    if (isCameraOverlay(child)) stale.push_back(child);
-  }
-  for (engine::Node* node : stale) removeChild(node);
-  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
-  if (yard != nullptr) {
-    stale.clear();
-    for (engine::Node* child : yard->innerContainer()->children()) {
-      if (isCameraTag(child->tag())) stale.push_back(child);
-    }
-    for (engine::Node* node : stale) node->removeFromParent();
-  }
+  removeCameraNodes(this);
 
   const engine::Size visible = visibleSize();
   engine::ColorLayer* overlay =
@@ -740,22 +746,14 @@ void Main::setCamera(int mode) {
   close->setPosition(visible.width * 0.5f, visible.height * 0.12f);
   overlay->addChild(close, kZCameraButtons);
 
-  if (mode == 2) {
-    engine::Node* ad = childByTag(kTagAdFrame);
-    engine::Button* shutter = ScreenFrame::createButton("camera_all.png", nullptr);
-    std::vector<engine::Node*> hidden = {oneCat, wholeYard, close, shutter};
-    if (ad != nullptr) hidden.push_back(ad);
-    // Only a touch that ends on the shutter takes the picture and hides the buttons for it: a
-    // touch that slides off must leave the close button, the only way out, where it was.
-    shutter->addTouchEventListener([this, hidden](engine::Widget*, engine::TouchEventType type) {
-      if (type == engine::TouchEventType::Ended) takeYardPicture(hidden);
-    });
-    shutter->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-    overlay->addChild(shutter, kZPopupContent);
-    return;
-  }
-  if (mode != 1 || yard == nullptr) return;
+  if (mode == 1) setScopeButtons();
+  if (mode == 2) setYardShutter(overlay, {oneCat, wholeYard, close});
+}
 
+void Main::setScopeButtons() {
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  const float height = visibleSize().height;
   const SqlRows rows = DataControlSQL::getInstance()->selectData("toy", "anime_id > 0");
   const CsvTable spots = Common::getCSV("toy_spot");
   for (const SqlRow& row : rows) {
@@ -765,7 +763,7 @@ void Main::setCamera(int mode) {
     auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
     const long long spot = column(row, "spot_id") - 1;
     const float x = Common::stof(field(spots, spot, 2));
-    const float y = visible.height - Common::stof(field(spots, spot, 3)) +
+    const float y = height - Common::stof(field(spots, spot, 3)) +
                     chara->contentSize().height * chara->scale() * 0.5f;
     const int charaId = column(row, "chara_id");
     engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
@@ -779,6 +777,20 @@ void Main::setCamera(int mode) {
     scope->setPosition(x, y);
     yard->addChild(scope, kZPopupContent, kTagScopeBase + animeId);
   }
+}
+
+void Main::setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden) {
+  const engine::Size visible = visibleSize();
+  engine::Button* shutter = ScreenFrame::createButton("camera_all.png", nullptr);
+  hidden.push_back(shutter);
+  if (engine::Node* ad = childByTag(kTagAdFrame)) hidden.push_back(ad);
+  // Only a touch that ends on the shutter takes the picture and hides the buttons for it: a
+  // touch that slides off must leave the close button, the only way out, where it was.
+  shutter->addTouchEventListener([this, hidden](engine::Widget*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended) takeYardPicture(hidden);
+  });
+  shutter->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  overlay->addChild(shutter, kZPopupContent);
 }
 
 void Main::setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId) {

@@ -115,6 +115,10 @@ class Main : public engine::Layer {
   friend class engine::Creator;
   // A tap on a cat present: the one-cat camera with the viewfinder on it at once.
   void setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId);
+  // Mode 1: a scope button over every cat drawn present whose visit row still names it.
+  void setScopeButtons();
+  // Mode 2: the shutter on the overlay; hidden are the camera's nodes it hides for a capture.
+  void setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden);
   // The viewfinder's shutter: checks the album's room and the photo's id, then renders.
   void takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
                       int charaId);
