@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "Classes/CameraFixture.h"
-#include "Common.h"
-#include "engine/app/Director.h"
-#include "engine/render/Texture.h"
+#include "engine/platform/FileUtils.h"
 #include "support/Images.h"
 
 namespace {
@@ -354,6 +352,26 @@ TEST_F(MainCameraCatTest, AShotIsRefusedWhenThePhotoIdsCannotBeRead) {
   shoot(yard, kAnime1);
   EXPECT_TRUE(exists(photoFile(2)));
   EXPECT_EQ(popups(yard).size(), 1u);
+}
+
+TEST_F(MainCameraCatTest, APhotoThatCannotBeWrittenBringsTheCatBackAndAsksNothing) {
+  bootCamera();
+  Main* yard = enterCameraYard();
+  ASSERT_NE(yard, nullptr);
+  // A folder where the photo's file would go.
+  ASSERT_TRUE(engine::FileUtils::instance().createDirectory(photoFile(1)));
+  aimAtCat1(yard);
+  engine::Node* cat = inYard(yard, kTagCharaBase + kAnime1);
+  engine::Node* toy = inYard(yard, kTagToyBase + 1);
+  const engine::Vec2 catAt = cat->position();
+  const engine::Vec2 toyAt = toy->position();
+  shoot(yard, kAnime1);
+  EXPECT_TRUE(popups(yard).empty());
+  EXPECT_TRUE(cat->isVisible());
+  EXPECT_TRUE(toy->isVisible());
+  EXPECT_EQ(cat->position(), catAt);
+  EXPECT_EQ(toy->position(), toyAt);
+  EXPECT_TRUE(photoRows().empty());
 }
 
 }  // namespace
