@@ -21,6 +21,7 @@
 #include "TimeTravel.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -182,6 +183,7 @@ bool Main::init() {
   setBG();
   // The invader's stored visits are settled here, then the souvenirs due are granted: both
   // before the contents, which may end visits.
+  checkInvasionStatus();
   setContents();
   setHeader();
   setCoins();
@@ -192,6 +194,9 @@ bool Main::init() {
   setCharaAppearanceTime();
   // Then the first queued souvenir popup, the store-review prompt and a first invader update.
   // The invader's 1.0 s tick is scheduled first of the three, before the depth update.
+  updateInvader(0);
+  schedule(
+      "updateInvader", [this](float dt) { updateInvader(dt); }, kTickSeconds);
   scheduleEveryFrame("updateZOrder", [this](float dt) { updateZOrder(dt); });
   schedule(
       "updateChara", [this](float dt) { updateChara(dt); }, kTickSeconds);
@@ -468,6 +473,280 @@ void Main::updateChara(float /*dt*/) {
   unschedule("updateChara");
   engine::Director::instance().replaceScene(
       engine::TransitionFade::create(kTimeTravelFadeSeconds, interlude, engine::Color4B::white()));
+}
+
+// --- invader -----------------------------------------------------------------------------------
+
+namespace {
+
+// Columns of Common's cached visit, in the order of its copy.
+enum InvasionField : std::size_t {
+  kInvasionId,
+  kInvasionType,
+  kInvasionArrival,
+  kInvasionLeave,
+  kInvasionNumber,
+  kInvasionKills,
+  kInvasionVolume,
+  kInvasionFields,
+};
+constexpr const char* kInvasionColumnNames[kInvasionFields] = {
+    "id", "type", "appearance_time", "disappearance_time", "number", "kill_count", "volume"};
+
+constexpr std::time_t kInvaderWalkSeconds = 900;
+constexpr std::time_t kBiteWindowSeconds = 100;
+constexpr int kLastBiteWindow = 2;
+constexpr int kBitesPerFood = 3;
+constexpr int kChaseTaps = 10;
+constexpr float kInvaderTargetRaise = 80;
+constexpr float kSparkRaise = 80;
+constexpr int kSparks = 4;
+// The walk to the food ends a hundredth of a unit off its target when a shake moved the invader
+// on the way; that still counts as standing at the food.
+constexpr float kArrivalTolerance = 0.5f;
+
+std::vector<int> invasionOf(const SqlRow& row) {
+  std::vector<int> visit;
+  visit.reserve(kInvasionFields);
+  for (const char* name : kInvasionColumnNames) visit.push_back(column(row, name));
+  return visit;
+}
+
+std::string byInvasionId(const std::vector<int>& visit) {
+  return "id = " + str(visit[kInvasionId]);
+}
+
+// Ends the food at the invader's leave; a food that ends earlier keeps its own end.
+bool endFoodBy(DataControlSQL* db, std::time_t leave) {
+  return db->updateData("food_spot", "expiration_time = min(expiration_time, " + str(leave) + ")",
+                        "food_id > 0");
+}
+
+bool standsOn(const engine::Node* node, engine::Vec2 target) {
+  const engine::Vec2 off = node->position() - target;
+  return off.x * off.x + off.y * off.y <= kArrivalTolerance * kArrivalTolerance;
+}
+
+// A random point between 1 % and 99 % of the yard's width and 20 % and 50 % of its height.
+engine::Vec2 randomInvaderPlace(engine::Size content) {
+  const std::uint32_t across = engine::Random::next() % 99 + 1;
+  const std::uint32_t up = engine::Random::next() % 31 + 20;
+  return {content.width * static_cast<float>(across) / 100,
+          content.height * static_cast<float>(up) / 100};
+}
+
+// The bite window of now: 1 and 2 are the windows in which the food is bitten, 0 the time before
+// them and -1 the time after.
+int biteWindow(std::time_t now, std::time_t arrival) {
+  const std::time_t eating = now - arrival - kInvaderWalkSeconds;
+  if (eating > (kLastBiteWindow + 1) * kBiteWindowSeconds) return -1;
+  if (eating <= kBiteWindowSeconds) return 0;
+  return static_cast<int>((eating - 1) / kBiteWindowSeconds);
+}
+
+// Computes the seconds one bite takes once a food is out; the cache keeps the value even when
+// its write fails.
+void measureBite(DataControlSQL* db, std::vector<int>& visit) {
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty()) return;
+  const double beyondLeave =
+      static_cast<double>(column(food[0], "expiration_time")) - visit[kInvasionLeave];
+  visit[kInvasionVolume] = static_cast<int>(beyondLeave / kBitesPerFood);
+  db->updateData("invasion", "volume = " + str(visit[kInvasionVolume]), byInvasionId(visit));
+}
+
+// At most one bite per tick, one per window. A food shorter than the invader's stay gives no
+// positive bite, and such a food is left as it is rather than lengthened.
+void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
+  if (visit[kInvasionVolume] == 0) measureBite(db, visit);
+  const int window = biteWindow(now, visit[kInvasionArrival]);
+  if (window < 1 || visit[kInvasionNumber] >= window || visit[kInvasionVolume] <= 0) return;
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty()) return;
+  const long long bitten =
+      static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
+  if (!db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0")) return;
+  if (!db->updateData("invasion", "number = " + str(window), byInvasionId(visit))) return;
+  visit[kInvasionNumber] = window;
+}
+
+void addSparks(engine::ScrollView* view, engine::Vec2 at) {
+  for (int i = 0; i < kSparks; ++i) {
+    engine::Sprite* spark = engine::Sprite::create("effect_shougeki.png");
+    spark->setScale(i % 2 == 0 ? 0.8f : 0.4f);
+    spark->setOpacity(0);
+    spark->setPosition(at.x, at.y + kSparkRaise);
+    view->addChild(spark, kZBadge, engine::Node::kNoTag);
+    spark->runAction(Animations::shockAction(i));
+  }
+}
+
+// Takes a touch that begins on the invader while its visit is cached: the touch reacts at once,
+// with sparks and a shake, and the tenth stored tap chases it away. Any other touch goes
+// through to what lies below.
+engine::TouchListener* invaderTouchListener(Main* layer, engine::Sprite* invader,
+                                            engine::ScrollView* view) {
+  engine::TouchListener* listener = engine::TouchListener::create();
+  listener->setSwallow(true);
+  const auto onInvader = [invader, view](engine::Vec2 world) {
+    const engine::Vec2 local = view->innerContainer()->convertToNodeSpace(world);
+    return invader->boundingBox().containsPoint(local) &&
+           !Common::getInstance()->currentInvasion.empty();
+  };
+  listener->hitTest = onInvader;
+  listener->onBegan = [layer, invader, view, onInvader](const engine::Touch& touch) {
+    if (!onInvader(touch.location)) return false;
+    Sound::playSE("se_noraneko");
+    addSparks(view, invader->position());
+    if (invader->actionByTag(kActionInvaderShock) == nullptr) {
+      invader->runAction(Animations::invaderShockAction());
+    }
+    std::vector<int>& visit = Common::getInstance()->currentInvasion;
+    const int kills = visit[kInvasionKills] + 1;
+    // The cache follows the row only, so that a lost write cannot skip the tenth tap.
+    if (!DataControlSQL::getInstance()->updateData("invasion", "kill_count = " + str(kills),
+                                                   byInvasionId(visit))) {
+      return true;
+    }
+    visit[kInvasionKills] = kills;
+    if (kills == kChaseTaps) layer->setInvaderEscape();
+    return true;
+  };
+  return listener;
+}
+
+engine::Sprite* createInvader(Main* layer, engine::ScrollView* view) {
+  engine::Sprite* invader = engine::Sprite::create("invader/eat1.png");
+  invader->setAnchorPoint(0.5f, 0.0f);
+  view->addChild(invader, kZYardBase, kTagInvader);
+  invader->addTouchListener(invaderTouchListener(layer, invader, view));
+  return invader;
+}
+
+}  // namespace
+
+void Main::checkInvasionStatus() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  Common* common = Common::getInstance();
+  for (const SqlRow& row : db->selectData("invasion", "id > 0")) {
+    const std::string byId = "id = " + str(column(row, "id"));
+    const bool awayToCome =
+        column(row, "type") == kInvasionAway && now < column(row, "appearance_time");
+    if (awayToCome && db->deleteData("invasion", byId)) common->currentInvasion.clear();
+    const std::time_t leave = column(row, "disappearance_time");
+    if (leave >= now || !endFoodBy(db, leave)) continue;
+    if (db->deleteData("invasion", byId)) common->currentInvasion.clear();
+  }
+  common->insertInvasion(kInvasionInYard);
+}
+
+void Main::setInvaderStatus() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  std::vector<int>& visit = Common::getInstance()->currentInvasion;
+  if (visit.size() != kInvasionFields) {
+    const SqlRows rows = db->selectData("invasion", "id > 0");
+    if (rows.empty()) {
+      visit.clear();
+      Sound::playBGM("bgm_main");
+      return;
+    }
+    visit = invasionOf(rows[0]);
+  }
+  const std::time_t arrival = visit[kInvasionArrival];
+  const std::time_t leave = visit[kInvasionLeave];
+  if (now < arrival) {
+    Sound::playBGM("bgm_main");
+    invaderStatus = 0;
+    return;
+  }
+  if (now > leave) {
+    if (!endFoodBy(db, leave)) return;
+    setFood();
+    invaderStatus = 4;
+    return;
+  }
+
+  auto* view = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (view == nullptr) return;
+  auto* invader = static_cast<engine::Sprite*>(view->childByTag(kTagInvader));
+  const bool created = invader == nullptr;
+  if (created) {
+    Sound::playBGM("bgm_noraneko");
+    invader = createInvader(this, view);
+  }
+  if (now <= arrival + kInvaderWalkSeconds) {
+    if (created) invader->setPosition(randomInvaderPlace(view->innerSize()));
+    invaderStatus = 1;
+    return;
+  }
+  if (invaderTarget == engine::Vec2()) {
+    const CsvTable spot = Common::getCSV("food_spot");
+    invaderTarget = {
+        Common::stof(field(spot, 0, 0)),
+        view->innerSize().height - Common::stof(field(spot, 0, 1)) + kInvaderTargetRaise};
+  }
+  if (created) invader->setPosition(invaderTarget);
+  if (!standsOn(invader, invaderTarget)) {
+    invaderStatus = 2;
+    return;
+  }
+  biteFood(db, visit, now);
+  invaderStatus = 3;
+}
+
+void Main::updateInvader(float /*dt*/) {
+  setInvaderStatus();
+  // A leave is settled whether or not an invader is still on screen to run off.
+  if (invaderStatus == 4) {
+    setInvaderEscape();
+    return;
+  }
+  if (invaderStatus == 0) return;
+  engine::Node* view = childByTag(kTagScrollView);
+  engine::Node* invader = view != nullptr ? view->childByTag(kTagInvader) : nullptr;
+  if (invader == nullptr) return;
+  const auto unlessRunning = [invader](int tag, const auto& make) {
+    if (invader->actionByTag(tag) == nullptr) invader->runAction(make());
+  };
+  if (invaderStatus == 1) {
+    unlessRunning(kActionInvaderWalkCycle, [] { return Animations::invaderParaparaAction(1); });
+    unlessRunning(kActionInvaderWalk,
+                  [invader] { return Animations::invaderWalkAction(invader->position()); });
+    return;
+  }
+  if (invaderStatus == 2) {
+    invader->stopActionByTag(kActionInvaderWalk);
+    unlessRunning(kActionInvaderWalkCycle, [] { return Animations::invaderParaparaAction(2); });
+    unlessRunning(kActionInvaderGoToFood, [this, invader] {
+      return Animations::invaderGoToSpotAction(invader->position(), invaderTarget);
+    });
+    return;
+  }
+  if (invader->actionByTag(kActionInvaderGoToFood) != nullptr) return;
+  invader->stopActionByTag(kActionInvaderWalkCycle);
+  unlessRunning(kActionInvaderEat, [] { return Animations::invaderEatAction(); });
+}
+
+void Main::setInvaderEscape() {
+  engine::Node* view = childByTag(kTagScrollView);
+  engine::Node* invader = view != nullptr ? view->childByTag(kTagInvader) : nullptr;
+  if (invader != nullptr) {
+    Sound::playSE("se_touso");
+    invader->stopAllActions();
+    invader->runAction(Animations::invaderParaparaAction(4));
+    invader->runAction(Animations::invaderEscapeAction(invader->position()));
+  }
+  Common* common = Common::getInstance();
+  if (common->currentInvasion.size() != kInvasionFields) return;
+  if (!DataControlSQL::getInstance()->deleteData("invasion",
+                                                 byInvasionId(common->currentInvasion))) {
+    return;
+  }
+  common->currentInvasion.clear();
+  invaderStatus = 0;
+  common->insertInvasion(kInvasionInYard);
 }
 
 // --- header, footer and badges -----------------------------------------------------------------

@@ -60,6 +60,21 @@ class Main : public engine::Layer {
   // through white to the time-travel scene once a collected arrival time is reached.
   void updateChara(float dt);
 
+  // While the yard is built: deletes the away invaders still to come and ends the food of every
+  // visit that is over at its leave (never later than the food's own end), then schedules the
+  // next in-yard invader.
+  void checkInvasionStatus();
+  // At the start of every invader tick: invaderStatus from the cached visit (loaded from the
+  // first stored row when the cache is empty) and the clock; shows the invader, sets its target,
+  // takes its bites and ends the food once it has left.
+  void setInvaderStatus();
+  // Once in the build and every 1.0 s: the actions of the invader's state; a leave is settled
+  // even when no invader is on screen.
+  void updateInvader(float dt);
+  // Runs the invader (when one is on screen) off the yard and deletes its row; only a stored
+  // deletion empties the cache, resets invaderStatus and schedules the next in-yard invader.
+  void setInvaderEscape();
+
   // The header plate (tag 4) with its buttons; in placement mode only the coin-plus button.
   void setHeader();
   // Both balances as digit counters inside the header; runs after setHeader.
