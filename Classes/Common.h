@@ -26,8 +26,9 @@ class Common {
   // Loads the balances from table `coin`; 200 and 0 while the table has no row.
   void setCoins();
   // Adds or subtracts coins of a CoinKind, clamped at 0, and writes the table; the balance
-  // changes only when the write succeeded. Any other kind does nothing.
-  void updateCoin(int kind, int amount, bool add);
+  // changes only when the write succeeded, and the result says whether it did. Any other kind
+  // does nothing and gives false.
+  bool updateCoin(int kind, int amount, bool add);
   // Adds a finished visit to the cat's total stay; a cat without a `chara` row gets nothing.
   void updateStayTime(int charaId, int seconds);
   // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has

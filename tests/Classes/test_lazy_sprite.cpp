@@ -335,7 +335,7 @@ TEST_F(LazySpriteTest, ADownloadedPictureBeyond4096PixelsASideIsNeverDecoded) {
     SCOPED_TRACE(c.path);
     ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file(c.path + 1), c.w, c.h,
                                                engine::Color4B(1, 2, 3)));
-    server.serve(c.path, harness_.assets().read(c.path + 1));
+    server.route(c.path, harness_.assets().read(c.path + 1));
     {
       std::lock_guard<std::mutex> lock(logMutex_);
       logs_.clear();

@@ -21,6 +21,7 @@
 #include "GameApplication.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
+#include "ShopParent.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PictureHeader.h"
 
@@ -287,6 +288,28 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
     const std::string& store = (*product)[1];
     EXPECT_EQ(store.size(), kStoreIdentifierPrefixLength + pack[0].size()) << store;
     EXPECT_EQ(store.substr(std::min(kStoreIdentifierPrefixLength, store.size())), pack[0]) << store;
+  }
+}
+
+TEST_F(Pack, TheLocalHouseAdServerHasAPictureAndAPageAtEveryPathTheShopAsks) {
+  const char* binary = std::getenv("TASSELFIN_BINARY_DIR");
+  const std::string served =
+      std::string(binary != nullptr ? binary : TASSELFIN_BUILD_ROOT) + "/house_ads";
+  const std::string origin = "http://" + ShopParent::houseAdHost();
+  engine::FileUtils& files = engine::FileUtils::instance();
+  for (int n = 1; n <= ShopParent::kHouseAdIcons; ++n) {
+    SCOPED_TRACE(n);
+    const std::string icon = ShopParent::houseAdIconURL(n).substr(origin.size());
+    const std::string page = ShopParent::houseAdPageURL(n).substr(origin.size());
+    const Surface picture(IMG_Load((served + icon).c_str()));
+    ASSERT_TRUE(picture) << served + icon;
+    // Shown at 0.79 with 0.19 W between centres: wider than about 150 units, they would touch.
+    EXPECT_LE(picture->w, 150);
+    EXPECT_GT(picture->w, 60);
+    const std::string html = files.readAll(served + page);
+    ASSERT_FALSE(html.empty()) << served + page;
+    EXPECT_NE(html.find("img/homeicon" + std::to_string(n) + ".png"), std::string::npos)
+        << "the page shows its own icon";
   }
 }
 

@@ -1,5 +1,6 @@
 # Checks of the shipped data: the database asset, the masters (through the
-# game's own reader), and the pictures, sounds and fonts of the generated pack.
+# game's own reader), and the pictures, sounds and fonts of the generated pack
+# (and the local house-ad server's files beside it).
 # Each needs the pack built first.
 set(asset_tests ${CMAKE_CURRENT_LIST_DIR})
 
@@ -18,7 +19,7 @@ if(TARGET game)
     SOURCES ${asset_tests}/test_pack_contents.cpp ${asset_tests}/test_fonts.cpp
             ${asset_tests}/PictureInventory.cpp
     LIBS game test_support)
-  add_dependencies(test_assets_pack asset_pack)
+  add_dependencies(test_assets_pack asset_pack house_ads)
 endif()
 
 foreach(t test_assets_database test_assets_masters test_assets_pack)

@@ -539,13 +539,30 @@ TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
   }
 }
 
+TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
+                      "--ad-host", "127.0.0.1:8123"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
+            std::string::npos)
+      << temp_.read("data/settings.kv");
+
+  // A later run without the option is back on the library's own server.
+  run = script("wait 1.5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
+      << temp_.read("data/settings.kv");
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 5> kArgs{{
+  const std::array<std::vector<std::string>, 6> kArgs{{
       {"--window", "wide"},
       {"--clock", "tomorrow"},
       {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
+      {"--ad-host", "host/path"},
   }};
   for (const auto& args : kArgs) {
     SCOPED_TRACE(args[0]);
