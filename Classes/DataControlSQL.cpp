@@ -32,13 +32,23 @@ void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
   sqlite3_close(db);
 }
 
-DataControlSQL* DataControlSQL::getInstance() {
-  static DataControlSQL* instance = [] {
-    auto* created = new DataControlSQL();
-    created->createDB();
-    return created;
-  }();
+DataControlSQL*& DataControlSQL::slot() {
+  static DataControlSQL* instance = nullptr;
   return instance;
+}
+
+DataControlSQL* DataControlSQL::getInstance() {
+  DataControlSQL*& instance = slot();
+  if (instance == nullptr) {
+    instance = new DataControlSQL();
+    instance->createDB();
+  }
+  return instance;
+}
+
+void DataControlSQL::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void DataControlSQL::createDB() {

@@ -2,12 +2,13 @@
 
 # tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...])
 # One GoogleTest executable; each test case runs in its own process through
-# gtest_discover_tests, so process-wide singletons start fresh in every test.
+# gtest_discover_tests, and the whole executable runs once more in one process.
 # ENV entries come after the common environment, so they override it.
 function(tasselfin_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # test_support holds the main (with the per-test resets of support/TestStart.h).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set(env
     SDL_VIDEODRIVER=dummy
@@ -26,6 +27,11 @@ function(tasselfin_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
+  # The same executable run whole, in a shuffled order (gtest prints the seed): a test that
+  # leans on what an earlier one left in a singleton, a counter or the clock fails here, where
+  # the one-process-per-test runs above cannot see it. `ctest -L whole` runs these alone.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 600)
 endfunction()
 
 # tasselfin_test_folder(NAME DIR LIBS...)

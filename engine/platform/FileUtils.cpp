@@ -39,10 +39,17 @@ std::string FileUtils::defaultWritablePath() {
 FileUtils& FileUtils::instance() {
   static FileUtils* utils = [] {
     auto* created = new FileUtils();
-    created->writablePath_ = defaultWritablePath();
+    created->reset();
     return created;
   }();
   return *utils;
+}
+
+void FileUtils::reset() {
+  assetRoot_.clear();
+  searchPaths_.clear();
+  writablePath_ = defaultWritablePath();
+  writableCreated_ = false;
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {

@@ -172,6 +172,13 @@ void HttpClient::shutdown() {
   workers_.joinAll();
 }
 
+void HttpClient::reset() {
+  shutdown();
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_ = Settings{};
+  standIn_ = false;
+}
+
 void HttpClient::setStandIn(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   standIn_ = on;

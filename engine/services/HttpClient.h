@@ -70,6 +70,9 @@ class HttpClient {
   // Aborts running transfers, waits for their threads, and drops every response not yet
   // delivered, also those already waiting for the next frame.
   void shutdown();
+  // Shuts down, then back to the state of a new process: the default limits, stand-in mode off.
+  // For tests that share a process.
+  void reset();
 
   // --- stand-in mode --------------------------------------------------------
   // On: later requests wait for answer(); off: they go to the network again.

@@ -44,6 +44,12 @@ class LookalikeYard : public Main {
 
 class GameApplicationTest : public GameHarnessTest {
  protected:
+  // The application libraryInit made goes with the engine that calls it.
+  void TearDown() override {
+    harness.reset();
+    delete engine::Application::instance();
+  }
+
   // Runs the library entry as the host's load hook does and launches.
   void launch(std::function<void()> arrange = {}) {
     libraryInit(nullptr);

@@ -93,7 +93,10 @@ struct HarnessSetUp {
 
 class GameHarnessTest : public ::testing::Test {
  protected:
-  void SetUp() override { gamedata::useTimeZone("JST-9"); }
+  void SetUp() override {
+    gamedata::startGameAfresh();
+    gamedata::useTimeZone("JST-9");
+  }
 
   // Boots the headless engine over fresh game assets.
   void boot(HarnessSetUp setUp = {}) {

@@ -1,9 +1,11 @@
 #pragma once
 // Makes the destruction of engine objects observable: Probed<T> is a T that
-// counts how many of its kind are alive and how many were destroyed. Each test
-// runs in its own process, so the counts start at zero.
+// counts how many of its kind are alive and how many were destroyed. The
+// counts start at zero in every test, also when the tests share a process.
 
 #include <utility>
+
+#include "support/TestStart.h"
 
 namespace engine::testing {
 
@@ -26,16 +28,21 @@ class Probed : public T {
     ++destroyed();
   }
 
-  static int& alive() {
-    static int count = 0;
-    return count;
-  }
-  static int& destroyed() {
-    static int count = 0;
-    return count;
-  }
+  static int& alive() { return counts().alive; }
+  static int& destroyed() { return counts().destroyed; }
 
  private:
+  struct Counts {
+    int alive = 0;
+    int destroyed = 0;
+  };
+  static Counts& counts() {
+    static Counts current;
+    static const bool resetPerTest = (resetAtEveryTestStart([] { current = {}; }), true);
+    (void)resetPerTest;
+    return current;
+  }
+
   Probed() { ++alive(); }
 };
 

@@ -95,12 +95,21 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
 }
 
 TEST(FileUtilsDefaults, WritablePathFollowsTheUserDataFolder) {
-  // Set before the first use of the singleton, which reads it once.
+  // Read when the singleton starts, as a new process's first use (or a reset) does.
   engine::testing::TempDir data;
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string saved = before != nullptr ? before : "";
   ASSERT_EQ(setenv("XDG_DATA_HOME", (data.path() + "share").c_str(), 1), 0);
-  const std::string& path = FileUtils::instance().writablePath();
+  FileUtils::instance().reset();
+  const std::string path = FileUtils::instance().writablePath();
   EXPECT_EQ(path, data.path() + "share/tasselfin/");
   EXPECT_TRUE(std::filesystem::is_directory(path));
+  if (before != nullptr) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  FileUtils::instance().reset();
 }
 
 TEST_F(FileUtilsTest, CreateAndRemove) {

@@ -38,6 +38,7 @@ std::string waitForFile(const engine::testing::TempDir& dir, const std::string& 
 }
 
 TEST(UrlOpener, HandsTheUrlOverAsOneArgumentWithoutAShell) {
+  UrlOpener::clearRecord();
   engine::testing::TempDir dir;
   UrlOpener::setProgram(writeRecordingOpener(dir));
   const std::string url = "http://ads.example/a page.html?x=1;touch $HOME/pwned&y=`id`";
@@ -47,6 +48,7 @@ TEST(UrlOpener, HandsTheUrlOverAsOneArgumentWithoutAShell) {
 }
 
 TEST(UrlOpener, RecordsButDoesNotOpenWhatIsNotAWebAddress) {
+  UrlOpener::clearRecord();
   engine::testing::TempDir dir;
   UrlOpener::setProgram(writeRecordingOpener(dir));
   const std::array<const char*, 4> kRefused{"file:///etc/passwd", "--help", "/usr/bin/id",
@@ -60,6 +62,7 @@ TEST(UrlOpener, RecordsButDoesNotOpenWhatIsNotAWebAddress) {
 }
 
 TEST(UrlOpener, WithoutLaunchingOrWithoutAnOpenerItOnlyRecords) {
+  UrlOpener::clearRecord();
   UrlOpener::setLaunchEnabled(false);
   EXPECT_FALSE(UrlOpener::openURL("https://store.example/app"));
   UrlOpener::setLaunchEnabled(true);
