@@ -10,6 +10,9 @@ function(tasselfin_test name)
   # test_support holds the main (with the per-test resets of support/TestStart.h).
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The folders this build was configured with, for runs outside CTest's environment.
+  target_compile_definitions(${name} PRIVATE TASSELFIN_BUILD_ROOT="${PROJECT_BINARY_DIR}"
+                                             TASSELFIN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   set(env
     SDL_VIDEODRIVER=dummy
     SDL_AUDIODRIVER=dummy
@@ -38,7 +41,8 @@ endfunction()
 # Every *.cpp of one tests/ subfolder becomes one executable.
 function(tasselfin_test_folder name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(sources)
-    tasselfin_test(${name} SOURCES ${sources} LIBS ${ARGN})
+  if(NOT sources)
+    message(FATAL_ERROR "${dir}: a test folder without sources would drop suite ${name}")
   endif()
+  tasselfin_test(${name} SOURCES ${sources} LIBS ${ARGN})
 endfunction()

@@ -23,12 +23,14 @@
 
 namespace gamedata {
 
-// The shipped schema, read from the source tree; an empty text fails the test.
+// The shipped schema, read from the source tree (CTest's, else the configured one); a missing
+// or empty file fails the test.
 inline std::string schemaText() {
   const char* source = std::getenv("TASSELFIN_SOURCE_DIR");
-  const std::string path = std::string(source != nullptr ? source : "") + "/assets/db/schema.sql";
-  const std::string text = source != nullptr ? engine::FileUtils::instance().readAll(path) : "";
-  if (text.empty()) ADD_FAILURE() << "no schema at " << path << " (TASSELFIN_SOURCE_DIR)";
+  const std::string path =
+      std::string(source != nullptr ? source : TASSELFIN_SOURCE_ROOT) + "/assets/db/schema.sql";
+  const std::string text = engine::FileUtils::instance().readAll(path);
+  if (text.empty()) ADD_FAILURE() << "no schema at " << path;
   return text;
 }
 
