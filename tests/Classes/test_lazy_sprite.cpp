@@ -46,8 +46,8 @@ class LazySpriteTest : public ::testing::Test {
       logs_.push_back(record);
     });
     HttpClient::instance().setStandIn(true);
-    ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("icon.png"), 24, 16,
-                                               engine::Color4B(10, 200, 30)));
+    ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("icon.png"), 24, 16,
+                                          engine::Color4B(10, 200, 30)));
     png_ = harness_.assets().read("icon.png");
     ASSERT_FALSE(png_.empty());
   }

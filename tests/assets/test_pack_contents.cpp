@@ -3,7 +3,6 @@
 // animation distinct where the player must see a change.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -19,14 +18,12 @@
 #include "PackPaths.h"
 #include "PictureInventory.h"
 #include "engine/platform/FileUtils.h"
+#include "support/Images.h"
 
 namespace assetcheck {
 namespace {
 
-struct FreeSurface {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Surface = engine::SurfacePtr;
 struct FreeMusic {
   void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
@@ -34,9 +31,7 @@ using Music = std::unique_ptr<Mix_Music, FreeMusic>;
 
 // The picture as RGBA32, or null when missing or not decodable.
 Surface load(const std::string& name) {
-  Surface raw(IMG_Load((packRoot() + "ui/" + name).c_str()));
-  if (!raw) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  return engine::testing::readPng(packRoot() + "ui/" + name);
 }
 
 bool samePixels(SDL_Surface* a, SDL_Surface* b) {

@@ -46,11 +46,11 @@ TEST(Harness, AdvanceRunsWholeFramesAndRunUntilStopsAtItsLimit) {
 TEST(Harness, GeneratedPicturesDecodeWithTheirSizeAndColour) {
   Harness h;
   const std::string path = h.assets().file("ui/cat.png");
-  ASSERT_TRUE(testing::writeSolidPng(path, 30, 20, {10, 200, 30, 255}));
+  ASSERT_TRUE(testing::writePng(path, 30, 20, {10, 200, 30, 255}));
   EXPECT_EQ(testing::pngSize(path), Size(30, 20));
   EXPECT_EQ(testing::pngPixel(path, 29, 19), Color4B(10, 200, 30, 255));
   EXPECT_EQ(testing::pngSize(h.assets().file("missing.png")), Size(0, 0));
-  EXPECT_FALSE(testing::writeSolidPng(path, 0, 5, {}));
+  EXPECT_FALSE(testing::writePng(path, 0, 5, {}));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "Pictures.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ScreenCapture.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

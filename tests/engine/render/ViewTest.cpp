@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 
-#include "Pictures.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {
