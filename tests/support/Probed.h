@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/core/Ref.h"
 #include "support/TestStart.h"
 
 namespace engine::testing {
@@ -12,16 +13,10 @@ namespace engine::testing {
 template <class T>
 class Probed : public T {
  public:
-  // Allocates, runs init(args...) and autoreleases, as the engine's create functions do.
+  // As the engine's create functions: allocated, init(args...) run, autoreleased.
   template <class... Args>
   static Probed* create(Args&&... args) {
-    auto* object = new Probed();
-    if (!object->init(std::forward<Args>(args)...)) {
-      delete object;
-      return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return createAutoreleased<Probed>(std::forward<Args>(args)...);
   }
   ~Probed() override {
     --alive();
@@ -43,6 +38,8 @@ class Probed : public T {
     return current;
   }
 
+  template <class U, class... Args>
+  friend U* engine::createAutoreleased(Args&&... args);
   Probed() { ++alive(); }
 };
 

@@ -4,8 +4,6 @@
 
 namespace engine::testing {
 
-int CountedNode::alive = 0;
-
 void ActionsTest::SetUp() {
   harness_ = std::make_unique<Harness>();
   ASSERT_TRUE(harness_->booted());
