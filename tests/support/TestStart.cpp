@@ -1,5 +1,8 @@
 #include "support/TestStart.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
@@ -16,6 +19,18 @@ namespace {
 std::vector<std::function<void()>>& resets() {
   static std::vector<std::function<void()>> list;
   return list;
+}
+
+// The zone the process started in; tests choose their own through TZ.
+void restoreTimeZone() {
+  static const char* initial = std::getenv("TZ");
+  static const std::string saved = initial != nullptr ? initial : "";
+  if (initial != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 void resetAudio() {
@@ -36,6 +51,7 @@ void resetAtEveryTestStart(std::function<void()> reset) {
 void startOfTest() {
   WallClock::useReal();
   Random::useReal();
+  restoreTimeZone();
   // No path of its own: the store follows the writable folder the test sets, read afresh.
   KeyValueStore::instance().setFilePath("");
   resetAudio();

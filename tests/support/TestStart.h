@@ -11,10 +11,10 @@ namespace engine::testing {
 
 // Runs reset at the start of every test from the next one on; main thread only.
 void resetAtEveryTestStart(std::function<void()> reset);
-// Puts the engine's singletons back as a new process has them (the real wall clock and random
-// source, the settings store unread at its default place, no sounds, a fresh purchase plugin
-// and HTTP client, no log sink), then runs every registered reset in the order they were
-// registered.
+// Puts the process-wide state back as a new process has it (the real wall clock and random
+// source, the time zone the process started in, the settings store unread at its default place,
+// no sounds, a fresh purchase plugin and HTTP client, no log sink), then runs every registered
+// reset in the order they were registered.
 void startOfTest();
 
 }  // namespace engine::testing
