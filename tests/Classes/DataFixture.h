@@ -137,8 +137,7 @@ class DataFixture : public ::testing::Test {
   std::string copyPath() const { return dir.path() + "writable/tasselfin.db"; }
   std::string assetPath() const { return dir.path() + "assets/db/tasselfin.db"; }
 
-  // Makes the working copy as a first start does. createDB is called directly too, so that
-  // every test starts from its own folder even when several run in one process.
+  // Makes the working copy as a first start does (and again after a test removed it).
   static DataControlSQL* database() {
     DataControlSQL* db = DataControlSQL::getInstance();
     db->createDB();
