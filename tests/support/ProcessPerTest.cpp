@@ -46,15 +46,6 @@ bool matchesAny(const std::string& patterns, const std::string& name) {
   return false;
 }
 
-// "positive[-negative]", as --gtest_filter takes it; an empty positive part selects all.
-bool selected(const std::string& filter, const std::string& name) {
-  const std::size_t dash = filter.find('-');
-  std::string positive = filter.substr(0, dash);
-  if (positive.empty()) positive = "*";
-  const std::string negative = dash == std::string::npos ? "" : filter.substr(dash + 1);
-  return matchesAny(positive, name) && (negative.empty() || !matchesAny(negative, name));
-}
-
 bool disabled(const ::testing::TestInfo& info) {
   return std::string(info.test_suite_name()).rfind("DISABLED_", 0) == 0 ||
          std::string(info.name()).rfind("DISABLED_", 0) == 0;
@@ -70,7 +61,7 @@ std::vector<std::string> selectedTests() {
     for (int t = 0; t < suite.total_test_count(); ++t) {
       const ::testing::TestInfo& info = *suite.GetTestInfo(t);
       const std::string name = std::string(info.test_suite_name()) + "." + info.name();
-      if ((withDisabled || !disabled(info)) && selected(filter, name)) names.push_back(name);
+      if ((withDisabled || !disabled(info)) && filterSelects(filter, name)) names.push_back(name);
     }
   }
   return names;
@@ -94,6 +85,15 @@ bool runChild(const char* name, const std::vector<std::string>& args, const std:
 }
 
 }  // namespace
+
+// "positive[-negative]"; an empty positive part selects all.
+bool filterSelects(const std::string& filter, const std::string& name) {
+  const std::size_t dash = filter.find('-');
+  std::string positive = filter.substr(0, dash);
+  if (positive.empty()) positive = "*";
+  const std::string negative = dash == std::string::npos ? "" : filter.substr(dash + 1);
+  return matchesAny(positive, name) && (negative.empty() || !matchesAny(negative, name));
+}
 
 bool runTestsInOwnProcesses() {
   requested() = true;
