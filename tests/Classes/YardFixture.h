@@ -79,7 +79,7 @@ class YardFixture : public MenuTest {
     write("csv/food_spot.csv", "x,y_from_top\n380,780\n");
     const auto picture = [&root, &written](const std::string& name, int w, int h,
                                            engine::Color4B color) {
-      written = engine::testing::writeSolidPng(root + "ui/" + name, w, h, color) && written;
+      written = engine::testing::writePng(root + "ui/" + name, w, h, color) && written;
     };
     for (int id = 1; id <= 4; ++id) {
       const std::string n = std::to_string(id);
