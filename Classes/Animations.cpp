@@ -25,7 +25,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Show.h"
 #include "engine/actions/Spawn.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/TextureCache.h"

@@ -56,5 +56,5 @@ class Book : public engine::Layer {
   Book() = default;
 
  private:
-  friend class ScreenFactory<Book>;
+  friend class engine::Creator;
 };

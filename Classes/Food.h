@@ -52,5 +52,5 @@ class Food : public engine::Layer {
   Food() = default;
 
  private:
-  friend class ScreenFactory<Food>;
+  friend class engine::Creator;
 };

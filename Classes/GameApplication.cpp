@@ -1,5 +1,6 @@
 #include "GameApplication.h"
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <typeinfo>
@@ -12,9 +13,10 @@
 #include "NativeBridge.h"
 #include "Sound.h"
 #include "Splash.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PurchasePlugin.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr int kDay = 86400;
+// How many cat-arrival ids have been handed to the host since the last launch's cancelling.
+constexpr const char* kCharaNotificationCountKey = "CharaNotificationCount";
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
 // Half the design size, for a host that made no view; a phone's platform always has one.
@@ -88,6 +92,8 @@ bool GameApplication::onLaunch() {
   // The first use of the shared state: the balances are loaded and the working copy of the
   // database is made here, before the cancelling reads it.
   Common::getInstance();
+  // A damaged or replaced file cannot claim more memory than the pack's own pictures take.
+  director.textureCache().setPictureLimit(largestPicture());
   resetDailyLocalNotifications();
   resetInvasionNotification();
   resetFoodNotification();
@@ -96,6 +102,11 @@ bool GameApplication::onLaunch() {
   Sound::preload();
   director.runWithScene(Splash::createScene());
   return true;
+}
+
+engine::PictureSize GameApplication::largestPicture() {
+  const int areas = std::max(1, static_cast<int>(Common::getCSV("area").size()));
+  return {static_cast<int>(kDesignWidth) * areas, static_cast<int>(kDesignHeight)};
 }
 
 void GameApplication::onEnterBackground() {
@@ -189,11 +200,23 @@ void GameApplication::setCharaNotification() {
   for (const std::time_t arrival : charaArrivalsBeforeInvader(now)) {
     NativeBridge::setLocalNotification(text, secondsFrom(now, arrival), id++);
   }
+  // An earlier trip to the background may have handed over more ids than this one; the host
+  // keeps them all until the next launch cancels them, so the count never shrinks here.
+  const int handedOver = id - kNotificationCharaFirst;
+  if (handedOver > DataControlUD::loadInt(kCharaNotificationCountKey)) {
+    DataControlUD::saveInt(kCharaNotificationCountKey, handedOver);
+  }
 }
 
 void GameApplication::resetCharaNotification() {
-  const std::size_t count = charaArrivalsBeforeInvader(engine::WallClock::now()).size();
-  for (std::size_t k = 0; k < count; ++k) {
-    NativeBridge::cancelLocalNotification(kNotificationCharaFirst + static_cast<int>(k));
+  // The arrivals that qualify now undercount once an earlier one has passed, so the ids handed
+  // over last time are cancelled too (the count from now covers a store that predates it).
+  const int stored = DataControlUD::loadInt(kCharaNotificationCountKey);
+  const int qualifying =
+      static_cast<int>(charaArrivalsBeforeInvader(engine::WallClock::now()).size());
+  const int count = std::max(stored, qualifying);
+  for (int k = 0; k < count; ++k) {
+    NativeBridge::cancelLocalNotification(kNotificationCharaFirst + k);
   }
+  if (stored != 0) DataControlUD::saveInt(kCharaNotificationCountKey, 0);
 }

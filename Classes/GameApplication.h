@@ -5,7 +5,8 @@
 // instance, which registers itself with the engine and lives until the
 // process ends. The engine calls every method on its main thread.
 
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
+#include "engine/render/PictureHeader.h"
 
 class GameApplication : private engine::Application {
  public:
@@ -24,6 +25,9 @@ class GameApplication : private engine::Application {
   void onEnterForeground() override;
   // 8 bits per colour channel and alpha, 24 depth bits, 8 stencil bits; before the surface is made.
   void initContextAttributes() override;
+  // The largest picture of the asset pack: the yard's background, one design width for each
+  // area of the master and the design height. The launch refuses to decode any larger asset.
+  static engine::PictureSize largestPicture();
 
   // Daily reminders 1, 2 and 3, one, two and three days ahead.
   void setDailyLocalNotifications();
@@ -37,8 +41,10 @@ class GameApplication : private engine::Application {
   void setFoodNotification();
   // Cancels id 4.
   void resetFoodNotification();
-  // Ids 6 upwards, one per cat arrival still to come before the away invader leaves.
+  // Ids 6 upwards, one per cat arrival still to come before the away invader leaves; the settings
+  // keep the most ids handed over since the last launch.
   void setCharaNotification();
-  // Cancels as many ids from 6 upwards as setCharaNotification would schedule now.
+  // Cancels ids from 6 upwards: every id handed over since the last launch, and at least as many
+  // as setCharaNotification would schedule now.
   void resetCharaNotification();
 };

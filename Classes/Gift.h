@@ -42,5 +42,5 @@ class Gift : public engine::Layer {
   Gift() = default;
 
  private:
-  friend class ScreenFactory<Gift>;
+  friend class engine::Creator;
 };

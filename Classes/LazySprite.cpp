@@ -5,7 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Texture.h"
@@ -19,6 +20,10 @@ constexpr const char* kLogTag = "LazySprite";
 constexpr const char* kLogSource = "Classes/LazySprite";
 constexpr const char* kLogOperation = "httpRequestCallback";
 constexpr int kLogLine = 126;
+
+// Checked from the header before decoding: the HTTP body cap alone lets a small compressed file
+// claim gigabytes of pixels.
+constexpr engine::PictureSize kLargestDownload{4096, 4096};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -35,13 +40,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 LazySprite* LazySprite::createWithURL(const std::string& url, LoadedCallback onLoaded,
                                       const std::string& folderName) {
-  auto* sprite = new LazySprite();
-  if (!sprite->initWithURL(url, std::move(onLoaded), folderName)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::createAutoreleasedWith<LazySprite>(&LazySprite::initWithURL, url,
+                                                    std::move(onLoaded), folderName);
 }
 
 LazySprite::~LazySprite() = default;
@@ -54,12 +54,13 @@ bool LazySprite::initWithURL(const std::string& url, LoadedCallback onLoaded,
   filePath_ = folderPath_ + replaceURLtoFilePath(url);
   onLoaded_ = std::move(onLoaded);
 
-  // The request's own reference: the sprite outlives its screen until the response is in.
-  retain();
+  // The request's own reference: the sprite outlives its screen until the response is in. It
+  // lives in the callback, so a client that drops the request (a shutdown) releases it too.
   engine::HttpRequest request;
   request.url = url;
-  request.callback = [this](engine::HttpClient& client, const engine::HttpResponse& response) {
-    httpRequestCallback(client, response);
+  request.callback = [self = engine::RefPtr<LazySprite>(this)](
+                         engine::HttpClient& client, const engine::HttpResponse& response) {
+    self->httpRequestCallback(client, response);
   };
   engine::HttpClient::instance().send(std::move(request));
   return true;
@@ -74,15 +75,18 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
     // Only the request holds it once its screen has gone: then nothing is left to show it on.
     if (referenceCount() > 1) {
       retain();
+      // The bytes just written are the picture, even where a rewrite within the file system's
+      // time step left size and time as they were.
+      engine::Director::instance().textureCache().removeTexture(filePath_);
       engine::Director::instance().textureCache().loadAsync(
-          filePath_, [this](engine::Texture* texture) { textureLoadCallback(texture); });
+          filePath_, kLargestDownload,
+          [this](engine::Texture* texture) { textureLoadCallback(texture); });
     }
   } else {
     engine::log("%s", filePath_.c_str());
     engine::platformLog(engine::LogLevel::Error, kLogTag, "%s %s(%d)", kLogSource, kLogOperation,
                         kLogLine);
   }
-  release();
 }
 
 void LazySprite::textureLoadCallback(engine::Texture* texture) {

@@ -7,7 +7,8 @@
 //
 // Ownership: reference counted like every node; the parent that the caller
 // adds it to owns it. While the download and the texture load run, each holds
-// one more reference, and each step goes on only while something besides
+// one more reference (the download's goes with its request, also when the HTTP
+// client shuts down first), and each step goes on only while something besides
 // itself (the parent) still holds the sprite. Main thread only.
 
 #include <functional>
@@ -36,7 +37,8 @@ class LazySprite : public engine::Sprite {
   // request sent at once; false when the empty sprite cannot be made.
   bool initWithURL(const std::string& url, LoadedCallback onLoaded, const std::string& folderName);
   // The download's completion, on the main thread: writes the cache file and starts the texture
-  // load while the sprite is still held; a failure is logged and leaves the sprite empty.
+  // load while the sprite is still held; a failure is logged and leaves the sprite empty. The
+  // request's reference is given up when its callback goes, after this call.
   void httpRequestCallback(engine::HttpClient& client, const engine::HttpResponse& response);
   // The texture load's completion, on the main thread: shows the texture and runs the callback
   // while the sprite is still held; a null texture changes nothing.

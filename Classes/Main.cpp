@@ -3,28 +3,41 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Animations.h"
+#include "Book.h"
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
 #include "Food.h"
 #include "GameTypes.h"
+#include "Gift.h"
 #include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "TimeTravel.h"
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
+#include "Toy.h"
+#include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Sequence.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Touch.h"
 #include "engine/platform/WallClock.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -43,6 +56,12 @@ constexpr float kPutAwayFontSize = 20;
 
 constexpr const char* kClearVisit =
     "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
+constexpr const char* kPutAway =
+    "spot_id = 0, chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
+
+constexpr float kReturnSeconds = 1.0f;
+constexpr float kSendHomeCharaScale = 0.5f;
+constexpr const char* kSendHomeQuestion = "Do you want this cat to go home to place a new food?";
 
 // A master field; a short row or a row past the end reads as empty, hence as 0.
 const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
@@ -88,10 +107,14 @@ struct Visit {
 };
 
 // Credits a finished stay to the cat and leaves its gift, in that order.
-void creditStay(const Visit& visit, std::time_t seconds) {
+void creditStay(int charaId, int animeId, std::time_t seconds) {
   Common* common = Common::getInstance();
-  common->updateStayTime(visit.charaId, static_cast<int>(seconds));
-  common->insertGift(visit.charaId, visit.animeId, static_cast<int>(seconds));
+  common->updateStayTime(charaId, static_cast<int>(seconds));
+  common->insertGift(charaId, animeId, static_cast<int>(seconds));
+}
+
+void creditStay(const Visit& visit, std::time_t seconds) {
+  creditStay(visit.charaId, visit.animeId, seconds);
 }
 
 // A visit pattern that may be drawn for a toy: the anime row's texts as they stand.
@@ -184,6 +207,7 @@ bool Main::init() {
   // The invader's stored visits are settled here, then the souvenirs due are granted: both
   // before the contents, which may end visits.
   checkInvasionStatus();
+  checkTreasures();
   setContents();
   setHeader();
   setCoins();
@@ -192,7 +216,8 @@ bool Main::init() {
   setAD();
   drawCharas();
   setCharaAppearanceTime();
-  // Then the first queued souvenir popup, the store-review prompt and a first invader update.
+  setTreasurePopup();
+  // Then the store-review prompt and a first invader update.
   // The invader's 1.0 s tick is scheduled first of the three, before the depth update.
   updateInvader(0);
   schedule(
@@ -234,11 +259,11 @@ void Main::setBG() {
 
 void Main::setContents() {
   // Taken before anything is settled, so the toy spots follow the mode the yard was entered in.
-  [[maybe_unused]] const int placingSpotType = Common::getInstance()->placingSpotType;
+  const int placingSpotType = Common::getInstance()->placingSpotType;
   setFood();
   checkCharaDisappearance();
   setCharasAndToys();
-  // The toy-spot buttons of the type being placed follow here, from the value read above.
+  setToySpots(placingSpotType);
 }
 
 int Main::getZOrder(float y) const {
@@ -816,8 +841,10 @@ void Main::setCoins() {
 
 void Main::setMenu() {
   if (placing()) {
-    // Back returns to the screen that started the placement, once those screens exist.
-    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, nullptr);
+    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, [this] {
+      Sound::playSE("se_cancel");
+      setBackToReferer();
+    });
     ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, 0.12f}, [] {
       Sound::playSE("se_cancel");
       Common::getInstance()->placingSpotType = 0;
@@ -825,12 +852,21 @@ void Main::setMenu() {
     });
     return;
   }
-  // The toy screen, the shop, the picture book and the gift screen open from here once they
-  // exist; until then the buttons stand at their places and do nothing.
+  // The toy screen, the shop, the picture book and the gift screen.
+  using Opener = engine::Scene* (*)();
+  const Opener screens[4] = {Toy::createScene, ShopParent::createScene, Book::createScene,
+                             Gift::createScene};
   for (int i = 0; i < 4; ++i) {
+    std::function<void()> open;
+    if (screens[i] != nullptr) {
+      open = [screen = screens[i]] {
+        Sound::playSE("se_kettei");
+        ScreenFrame::replaceScene(screen());
+      };
+    }
     engine::Button* button =
         ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
-                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, nullptr);
+                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, open);
     button->setTag(kTagFooterFirst + i);
   }
 }
@@ -870,4 +906,222 @@ void Main::setGiftBadge() {
 
 void Main::setAD() {
   ScreenFrame::setAD(this, kTagAdFrame);
+}
+
+// --- souvenirs ---------------------------------------------------------------------------------
+
+void Main::checkTreasures() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  std::vector<Visit> begun;
+  for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
+    const Visit visit(row);
+    if (!visit.none() && now >= visit.arrival) begun.push_back(visit);
+  }
+  if (begun.empty()) return;
+  // One look at the cats still without their souvenir, and one at the food, serve every visit:
+  // the pass changes nothing but flags, and it drops each cat it grants from its own list, so a
+  // cat at two toys is granted once.
+  SqlRows waiting = db->selectData("chara", "treasure_flag = 0");
+  if (waiting.empty()) return;
+  const SqlRows food = db->selectData("food_spot", "food_id >= 0");
+  const std::time_t foodId = food.empty() ? 0 : column(food[0], "food_id");
+  const std::time_t expiry = food.empty() ? 0 : column(food[0], "expiration_time");
+  const CsvTable charaMaster = Common::getCSV("chara");
+
+  for (const Visit& visit : begun) {
+    const auto chara = std::find_if(waiting.begin(), waiting.end(), [&visit](const SqlRow& row) {
+      return column(row, "id") == visit.charaId;
+    });
+    if (chara == waiting.end()) continue;
+    std::time_t end = std::min(now, visit.leave);
+    if (foodId != 0 && expiry != 0) end = std::min(end, expiry);
+    // A visit that began after the food ran out has stayed for nothing, not for less.
+    const long long total =
+        column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
+    const long long threshold = 60LL * Common::stoi(field(charaMaster, visit.charaId - 1, 5));
+    if (total < threshold) continue;
+    if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
+    waiting.erase(chara);
+    Common::getInstance()->treasureQueue.push_back({visit.charaId, visit.animeId});
+  }
+}
+
+void Main::setTreasurePopup() {
+  const std::vector<std::vector<int>>& queue = Common::getInstance()->treasureQueue;
+  if (queue.empty()) return;
+  const int charaId = queue.front().empty() ? 0 : queue.front()[0];
+  Sound::playSE("se_takaraget");
+  engine::ColorLayer* popup = Popup::addDimLayer(this);
+  if (popup == nullptr) return;
+
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  const float x0 = visible.width * 0.5f;
+  const auto addSprite = [popup](const std::string& picture, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    popup->addChild(sprite, kZPopupContent);
+    return sprite;
+  };
+  addSprite("bg_huntsuccess1.png", {x0, visible.height * 0.5f})
+      ->runAction(Animations::popupBGAction());
+  engine::Sprite* chara =
+      addSprite(format("anime/chara%d_eat1.png", charaId), {x0, visible.height * 0.64f});
+  chara->setScale(1.5f);
+  chara->setAnchorPoint(0.5f, 0.0f);
+  addSprite("ttl_spget.png", {x0, visible.height * 0.74f});
+  addSprite("bord1.png", {x0, visible.height * 0.5f});
+
+  const std::string souvenirId = field(Common::getCSV("chara"), charaId - 1, 6);
+  addSprite("spitem/spitem_" + souvenirId + ".png", {x0, visible.height * 0.61f});
+  const CsvTable souvenirs = Common::getCSV("souvenir");
+  const long long souvenir = Common::stoi(souvenirId) - 1;
+  engine::Label* name = ScreenFrame::createLabel(field(souvenirs, souvenir, 1), 24);
+  name->setAnchorPoint(0.5f, 1.0f);
+  name->setPosition(x0, visible.height * 0.53f);
+  popup->addChild(name, kZPopupContent);
+  engine::Label* description = ScreenFrame::createLabel(field(souvenirs, souvenir, 2), 24);
+  description->setMaxLineWidth(480);
+  description->setLineHeight(40);
+  description->setAnchorPoint(0.5f, 1.0f);
+  description->setPosition(x0, visible.height * 0.495f);
+  popup->addChild(description, kZPopupContent);
+
+  engine::Button* close = ScreenFrame::createButton("btn_close.png", [this, popup] {
+    Sound::playSE("se_cancel");
+    std::vector<std::vector<int>>& waiting = Common::getInstance()->treasureQueue;
+    if (!waiting.empty()) waiting.erase(waiting.begin());
+    popup->removeFromParent();
+    setTreasurePopup();
+  });
+  close->setPosition(x0, visible.height * 0.37f);
+  popup->addChild(close, kZPopupContent);
+}
+
+// --- toy placement -----------------------------------------------------------------------------
+
+void Main::setToySpots(int spotType) {
+  if (spotType < 1 || spotType > 3) return;
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  const float height = engine::Director::instance().visibleSize().height;
+  const CsvTable spots = Common::getCSV("toy_spot");
+  DataControlSQL* db = DataControlSQL::getInstance();
+  for (const std::vector<std::string>& areaRow : Common::getCSV("area")) {
+    const int areaId = Common::stoi(cell(areaRow, 0));
+    const SqlRows owned = db->selectData("area", "id = " + str(areaId));
+    if (owned.empty() || column(owned[0], "number") == 0) continue;
+    for (const std::vector<std::string>& spotRow : spots) {
+      if (Common::stoi(cell(spotRow, 1)) != areaId || Common::stoi(cell(spotRow, 4)) != spotType) {
+        continue;
+      }
+      const int spotId = Common::stoi(cell(spotRow, 0));
+      engine::Button* button =
+          ScreenFrame::createButton("btn_space.png", [this, spotId] { checkToySpot(spotId); });
+      button->setAnchorPoint(0.5f, 0.0f);
+      button->setPosition(static_cast<float>(Common::stoi(cell(spotRow, 2))),
+                          height - static_cast<float>(Common::stoi(cell(spotRow, 3))));
+      yard->addChild(button, kZButtons, kTagToySpotBase + spotId);
+    }
+  }
+}
+
+void Main::checkToySpot(int spotId) {
+  const int newToyId = Common::getInstance()->placingToyId;
+  const SqlRows standing =
+      DataControlSQL::getInstance()->selectData("toy", "spot_id = " + str(spotId));
+  if (standing.empty() || column(standing[0], "number") == 0) {
+    setToy(newToyId, spotId);
+    return;
+  }
+  const int oldToyId = column(standing[0], "id");
+  const Visit visit(standing[0]);
+  const std::time_t now = engine::WallClock::now();
+  if (visit.present(now)) {
+    // The stay is fixed at the tap: the time the question stays open earns nothing.
+    setToyConfirmationPopup(newToyId, oldToyId, spotId, visit.charaId, visit.animeId,
+                            static_cast<int>(now - visit.arrival));
+    return;
+  }
+  // The spot must be free before the new toy goes on it, or both would stand there.
+  if (!resetToy(oldToyId)) return;
+  // A visit that is over but not yet settled would have been paid in full at the next build;
+  // one still to come has earned nothing.
+  if (!visit.none() && visit.leave < now) creditStay(visit, visit.leave - visit.arrival);
+  setToy(newToyId, spotId);
+}
+
+void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
+                                   int stay) {
+  engine::ColorLayer* popup = Popup::create(
+      this, {format("anime/chara%d_eat1.png", charaId), kSendHomeCharaScale, kSendHomeQuestion});
+  Popup::addConfirmButtons(popup,
+                           [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
+                             Sound::playSE("se_kettei");
+                             // Nothing is placed on a spot the old toy still holds; the question
+                             // stays for another yes, which cannot pay twice since nothing was
+                             // paid.
+                             if (!resetChara(oldToyId, charaId, animeId, stay)) return;
+                             setToy(newToyId, spotId);
+                             popup->removeFromParent();
+                           });
+}
+
+void Main::setToy(int toyId, int spotId) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
+                      "id = " + str(toyId))) {
+    return;
+  }
+  Sound::playSE("se_setti");
+  engine::Node* yard = childByTag(kTagScrollView);
+  if (yard != nullptr) {
+    yard->removeChildByTag(kTagToySpotBase + spotId);
+    const CsvTable spots = Common::getCSV("toy_spot");
+    const float height = engine::Director::instance().visibleSize().height;
+    engine::Sprite* toy = engine::Sprite::create(format("toy/toy_%d.png", toyId));
+    toy->setAnchorPoint(0.5f, 0.0f);
+    toy->setPosition(
+        spotPosition(field(spots, spotId - 1, 2), field(spots, spotId - 1, 3), height));
+    yard->addChild(toy, kZToyJustPlaced, kTagToyBase + toyId);
+  }
+  Common::getInstance()->placingSpotType = 0;
+  Popup::addBlockingLayer(this);
+  runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
+                                     engine::Call::create([this] { setBackToReferer(); })));
+}
+
+bool Main::resetToy(int toyId) {
+  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
+    return false;
+  }
+  if (engine::Node* yard = childByTag(kTagScrollView)) yard->removeChildByTag(kTagToyBase + toyId);
+  return true;
+}
+
+bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
+  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
+    return false;
+  }
+  if (engine::Node* yard = childByTag(kTagScrollView)) {
+    yard->removeChildByTag(kTagCharaBase + animeId);
+  }
+  creditStay(charaId, animeId, stay);
+  return true;
+}
+
+void Main::setBackToReferer() {
+  Common* common = Common::getInstance();
+  if (common->yardReferer == kYardFromToy) {
+    ScreenFrame::replaceScene(Toy::createScene());
+    return;
+  }
+  if (common->yardReferer == kYardFromShopChild) {
+    common->shopCategory = kShopToys;
+    ScreenFrame::replaceScene(ShopChild::createScene());
+    return;
+  }
+  // No known referer: the yard comes back, so a toy placed never leaves the player under the
+  // layer that holds every touch.
+  ScreenFrame::replaceScene(Main::createScene());
 }

@@ -17,10 +17,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Creator;
 class Scene;
 }
-template <class Screen>
-class ScreenFactory;
 
 class Main : public engine::Layer {
  public:
@@ -95,6 +94,35 @@ class Main : public engine::Layer {
   // Removes the footer buttons (tags 5 to 8) and the gift badge (tag 9), each when present.
   void unsetMenu();
 
+  // Grants the souvenir of each cat whose stored stay plus the begun part of its current visit
+  // (up to now, the food's end and its leave) reaches the cat's threshold, and queues its popup
+  // in Common; a flag that cannot be written queues nothing and is tried at the next build.
+  void checkTreasures();
+  // Shows the popup of the first queued souvenir, nothing when none waits; its close drops that
+  // entry and shows the next.
+  void setTreasurePopup();
+
+  // In placement mode, a button (tag 100 + spot id) on every spot of the type in an owned area,
+  // occupied or not; nothing for a type outside 1 to 3.
+  void setToySpots(int spotType);
+  // A spot was chosen: places the toy being placed at once, or asks first when a cat is visiting
+  // the toy standing there. The old toy goes first; when it cannot, nothing is placed and the
+  // yard stays in placement mode.
+  void checkToySpot(int spotId);
+  // Asks whether the visiting cat may go home; yes pays its stay and places the new toy.
+  void setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
+                               int stay);
+  // Puts the toy on the spot with no visit and leaves for the referring screen 1.0 s later,
+  // under a layer that holds every touch; a failed write changes nothing.
+  void setToy(int toyId, int spotId);
+  // Takes the toy off its spot with its visit, crediting nothing; false when the row stays.
+  bool resetToy(int toyId);
+  // Takes the toy off with its visiting cat and credits the stay and a gift, only once the row
+  // is cleared; false (nothing removed or credited) when it cannot be.
+  bool resetChara(int toyId, int charaId, int animeId, int stay);
+  // Opens the screen that started the placement; a yard when no such screen is known.
+  void setBackToReferer();
+
   // The invader's state as the yard shows it; 0 = no invader on screen.
   int invaderStatus = 0;
   // Where the invader eats, set when first needed.
@@ -108,6 +136,6 @@ class Main : public engine::Layer {
   Main() = default;
 
  private:
-  friend class ScreenFactory<Main>;
+  friend class engine::Creator;
   static constexpr std::size_t kPresentCharasBuckets = 10;
 };

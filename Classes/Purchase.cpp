@@ -10,9 +10,11 @@
 #include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "Toy.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -46,6 +48,10 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromShopParent:
+      return ShopParent::createScene();
+    case kPurchaseFromShopChild:
+      return ShopChild::createScene();
     case kPurchaseFromToy:
       return Toy::createScene();
     case kPurchaseFromFood:
@@ -187,7 +193,7 @@ void Purchase::onSuccess(const engine::Product& product) {
 
 void Purchase::onInitialized(bool /*ok*/) {}
 void Purchase::onFailure(const engine::Product& /*product*/, const std::string& /*message*/) {}
-void Purchase::onCanceled(const engine::Product& /*product*/) {}
+void Purchase::onCancelled(const engine::Product& /*product*/) {}
 void Purchase::onRestored(const engine::Product& /*product*/) {}
 void Purchase::onProductRequestSuccess(const std::vector<engine::Product>& /*products*/) {}
 void Purchase::onProductRequestFailure(const std::string& /*message*/) {}

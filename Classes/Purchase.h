@@ -48,7 +48,7 @@ class Purchase : public engine::Layer, public engine::InAppPurchaseListener {
   // The other reports change nothing and show nothing.
   void onInitialized(bool ok) override;
   void onFailure(const engine::Product& product, const std::string& message) override;
-  void onCanceled(const engine::Product& product) override;
+  void onCancelled(const engine::Product& product) override;
   void onRestored(const engine::Product& product) override;
   void onProductRequestSuccess(const std::vector<engine::Product>& products) override;
   void onProductRequestFailure(const std::string& message) override;
@@ -61,5 +61,5 @@ class Purchase : public engine::Layer, public engine::InAppPurchaseListener {
   Purchase() = default;
 
  private:
-  friend class ScreenFactory<Purchase>;
+  friend class engine::Creator;
 };

@@ -2,10 +2,8 @@
 // The two factories every screen layer offers: a new layer, initialised and
 // handed to the reference counting, and a new scene holding a new layer. Each
 // screen keeps its own static create and createScene and forwards them here;
-// it names this class a friend so that its constructor can stay protected.
+// it names engine::Creator a friend so that its constructor can stay protected.
 // No state; what it makes belongs to the engine's reference counting.
-
-#include <new>
 
 #include "engine/scene/Scene.h"
 
@@ -15,16 +13,7 @@ class ScreenFactory {
   ScreenFactory() = delete;
 
   // A new layer, autoreleased; null when it cannot be allocated or its init fails.
-  static Screen* create() {
-    Screen* layer = new (std::nothrow) Screen();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  static Screen* create() { return engine::createAutoreleased<Screen>(); }
 
   // A new scene holding a new layer made by Screen::create, autoreleased; null when either
   // cannot be made.

@@ -8,7 +8,7 @@
 #include "Main.h"
 #include "Purchase.h"
 #include "Sound.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

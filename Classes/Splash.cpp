@@ -2,12 +2,13 @@
 
 #include "Common.h"
 #include "GameTypes.h"
+#include "LoginEvent.h"
 #include "Main.h"
 #include "ScreenFactory.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -17,11 +18,20 @@ namespace {
 constexpr float kRouteDelay = 1.0f;
 constexpr float kFadeSeconds = 0.5f;
 
-// Picks the first screen and fades to it. The tutorial and the login bonus are not built yet, so
-// the yard stands in for both.
+// The screen that is due: the login bonus on a new local day, else the yard. A fresh install
+// opens the yard while there is no first-run walk-through to open; a bonus that cannot be given
+// (no weight to draw by) opens the yard too.
+engine::Scene* firstScene() {
+  Common* common = Common::getInstance();
+  if (!common->checkTutorialComplete()) return Main::createScene();
+  if (common->checkLoginEvents()) {
+    if (engine::Scene* bonus = LoginEvent::createScene()) return bonus;
+  }
+  return Main::createScene();
+}
+
 void route() {
-  Common::getInstance();
-  engine::Scene* next = Main::createScene();
+  engine::Scene* next = firstScene();
   if (next == nullptr) return;
   engine::Director::instance().replaceScene(
       engine::TransitionFade::create(kFadeSeconds, next, engine::Color4B::black()));

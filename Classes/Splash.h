@@ -7,10 +7,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Creator;
 class Scene;
 }
-template <class Screen>
-class ScreenFactory;
 
 class Splash : public engine::Layer {
  public:
@@ -29,5 +28,5 @@ class Splash : public engine::Layer {
   Splash() = default;
 
  private:
-  friend class ScreenFactory<Splash>;
+  friend class engine::Creator;
 };

@@ -7,7 +7,7 @@
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"

@@ -7,10 +7,9 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Creator;
 class Scene;
 }
-template <class Screen>
-class ScreenFactory;
 
 class TimeTravel : public engine::Layer {
  public:
@@ -31,5 +30,5 @@ class TimeTravel : public engine::Layer {
   TimeTravel() = default;
 
  private:
-  friend class ScreenFactory<TimeTravel>;
+  friend class engine::Creator;
 };

@@ -50,5 +50,5 @@ class Toy : public engine::Layer {
   Toy() = default;
 
  private:
-  friend class ScreenFactory<Toy>;
+  friend class engine::Creator;
 };

@@ -1,24 +1,48 @@
-// Frame cost of a typical screen drawn by the engine against the very same
-// quads sent straight to SDL_RenderGeometry on the same software backend, and
-// the cost of stepping 1,000 running actions. The last line printed is
-// "engine/raw draw ratio: R".
+// Frame cost of two screens drawn by the engine against the fastest plain SDL
+// way to draw the same pictures (rectangle copies, blending only where a
+// picture has transparency or is faded) on the same software renderer at the
+// design size, and the cost of stepping 1,000 running actions.
+//
+// The screens: the bare yard (a background three screens wide, scrolled to
+// its middle, as the game shows it) and a full screen (a background, 60
+// sprites with mixed scale, opacity and flip, and 20 labels). Engine and raw
+// frames run in interleaved batches; each side's median batch gives its
+// milliseconds per frame, and the ratio is that of the medians. The last line
+// printed is "engine/raw draw ratio: R", the worse of the two screens.
+//
+// `engine_bench --frames N` draws N bare-yard frames and nothing else, with
+// callgrind collecting only around them (bench/frame_instructions runs it).
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TASSELFIN_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TASSELFIN_TOGGLE_COLLECT() \
+  do {                             \
+  } while (0)
+#endif
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +52,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -38,24 +63,32 @@ constexpr int kHeight = 1136;
 constexpr int kSprites = 60;
 constexpr int kLabels = 20;
 constexpr int kActions = 1000;
+constexpr int kRepetitions = 15;
+constexpr int kFramesPerBatch = 20;
 
-bool writePicture(const std::string& path, int w, int h, Color4B a, Color4B b) {
+// A picture of w × h: bands of two colours; with `disc`, a soft-edged disc on transparency as
+// in the game's sprites, otherwise opaque everywhere as its backgrounds.
+engine::SurfacePtr makePicture(int w, int h, Color4B a, Color4B b, bool disc) {
   engine::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!s) return false;
+  if (!s) return nullptr;
   for (int y = 0; y < h; ++y) {
     auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < w; ++x) {
-      // A soft-edged disc on a band pattern: alpha varies as in real pictures.
       const Color4B c = ((x / 8 + y / 8) % 2) ? a : b;
       const int dx = x - w / 2, dy = y - h / 2;
-      const bool inside = dx * dx + dy * dy <= (w / 2) * (h / 2);
+      const bool inside = !disc || dx * dx + dy * dy <= (w / 2) * (h / 2);
       row[4 * x + 0] = c.r;
       row[4 * x + 1] = c.g;
       row[4 * x + 2] = c.b;
-      row[4 * x + 3] = inside ? c.a : 0;
+      row[4 * x + 3] = inside ? 255 : 0;
     }
   }
-  return IMG_SavePNG(s.get(), path.c_str()) == 0;
+  return s;
+}
+
+bool writePicture(const std::string& path, int w, int h, Color4B a, Color4B b, bool disc) {
+  engine::SurfacePtr s = makePicture(w, h, a, b, disc);
+  return s && IMG_SavePNG(s.get(), path.c_str()) == 0;
 }
 
 std::string fontPath() {
@@ -63,58 +96,76 @@ std::string fontPath() {
   return env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-// The typical screen, built once: a full-size background, 60 sprites of about 100 × 100 with
-// mixed scale, opacity and flip, and 20 short labels.
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// One picture as plain SDL draws it: an SDL texture, its blending set once.
+struct RawPicture {
+  TexturePtr texture;
+  int w = 0, h = 0;
+};
+
+RawPicture rawPicture(SDL_Renderer* sdl, const std::string& path, bool blended) {
+  RawPicture p;
+  engine::SurfacePtr s(IMG_Load(path.c_str()));
+  if (!s) return p;
+  p.texture.reset(SDL_CreateTextureFromSurface(sdl, s.get()));
+  p.w = s->w;
+  p.h = s->h;
+  if (p.texture) {
+    SDL_SetTextureBlendMode(p.texture.get(), blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  return p;
+}
+
+int snap(float v) {
+  return static_cast<int>(std::floor(v + 0.5f));
+}
+
+// A centred sprite at design (x, y), y up, as a target rect, y down.
+SDL_Rect centredRect(float x, float y, int w, int h, float scale) {
+  const float hw = w * scale / 2, hh = h * scale / 2;
+  const int x0 = snap(x - hw), x1 = snap(x + hw);
+  const int y0 = snap(kHeight - y - hh), y1 = snap(kHeight - y + hh);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// One screen drawn both ways on one software framebuffer of the design size.
 class Screen {
  public:
-  Screen() {
+  virtual ~Screen() = default;
+  virtual bool ready() const = 0;
+  virtual void drawEngineFrame() = 0;
+  virtual void drawRawFrame() = 0;
+};
+
+// The folder with the pictures, the headless view and the director set on it.
+class Stage {
+ public:
+  Stage() {
     char folder[] = "/tmp/tasselfin-bench-XXXXXX";
     if (!mkdtemp(folder)) return;
     folder_ = folder;
     engine::FileUtils::instance().setAssetRoot(folder_);
     engine::FileUtils::instance().setWritablePath(folder_ + "/write");
-    if (!writePicture(folder_ + "/bg.png", kWidth, kHeight, {90, 160, 90}, {80, 150, 80}) ||
-        !writePicture(folder_ + "/a.png", 100, 100, {250, 200, 120}, {200, 120, 60}) ||
-        !writePicture(folder_ + "/b.png", 96, 104, {120, 120, 250}, {60, 60, 200})) {
+    if (!writePicture(folder_ + "/yard.png", 3 * kWidth, kHeight, {90, 160, 90}, {80, 150, 80},
+                      false) ||
+        !writePicture(folder_ + "/bg.png", kWidth, kHeight, {120, 170, 220}, {110, 160, 210},
+                      false) ||
+        !writePicture(folder_ + "/a.png", 100, 100, {250, 200, 120}, {200, 120, 60}, true) ||
+        !writePicture(folder_ + "/b.png", 96, 104, {120, 120, 250}, {60, 60, 200}, true)) {
       return;
     }
     view_ = engine::View::createHeadless(kWidth, kHeight);
+    if (!view_) return;
     engine::Director& director = engine::Director::instance();
     director.setView(view_.get());
     director.setDesignResolution(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
-
-    root_ = engine::Node::create();
-    engine::Sprite* bg = engine::Sprite::create("bg.png");
-    bg->setAnchorPoint(0, 0);
-    root_->addChild(bg);
-    const float scales[] = {0.8f, 1.0f, 1.25f};
-    const std::uint8_t opacities[] = {255, 200, 128};
-    for (int i = 0; i < kSprites; ++i) {
-      engine::Sprite* s = engine::Sprite::create(i % 2 ? "a.png" : "b.png");
-      s->setPosition(60.0f + (i % 6) * 104, 80.0f + (i / 6) * 100);
-      s->setScale(scales[i % 3]);
-      s->setOpacity(opacities[(i / 3) % 3]);
-      s->setFlippedX(i % 4 == 1);
-      root_->addChild(s, i % 5);
-    }
-    for (int i = 0; i < kLabels; ++i) {
-      engine::Label* l =
-          engine::Label::createTTF("Label " + std::to_string(i), fontPath(), i % 2 ? 20 : 24);
-      l->setTextColor(Color4B::black());
-      l->setPosition(100.0f + (i % 4) * 150, 120.0f + (i / 4) * 200);
-      root_->addChild(l, 10);
-    }
-    // One frame builds the label pictures and the SDL textures, and records the quads.
-    engine::Renderer& r = renderer();
-    r.recordInto(&quads_);
-    drawEngineFrame();
-    r.recordInto(nullptr);
-    ready_ = r.quadsThisFrame() == 1 + kSprites + kLabels;
-    engine::AutoreleasePool::instance().drain();
+    ready_ = true;
   }
-
-  ~Screen() {
-    root_.reset();
+  ~Stage() {
     engine::Director::instance().reset();
     engine::Director::instance().setView(nullptr);
     view_.reset();
@@ -124,59 +175,207 @@ class Screen {
   }
 
   bool ready() const { return ready_; }
+  std::string file(const std::string& name) const { return folder_ + "/" + name; }
   engine::Renderer& renderer() { return view_->renderer(); }
+  SDL_Renderer* sdl() { return view_->renderer().sdl(); }
 
-  void drawEngineFrame() {
+  void drawEngine(engine::Node* root) {
     engine::Renderer& r = renderer();
     r.beginFrame(engine::Director::instance().designToFramebuffer(), Color4B::black());
-    root_->visit(r, engine::Affine::identity());
+    root->visit(r, engine::Affine::identity());
     r.flush();
   }
-
-  void drawRawFrame() {
-    SDL_Renderer* sdl = renderer().sdl();
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (const engine::Renderer::SubmittedQuad& q : quads_) {
-      const SDL_Color c{q.rgba[0], q.rgba[1], q.rgba[2], q.rgba[3]};
-      const SDL_Vertex v[4] = {{{q.xy[0], q.xy[1]}, c, {q.uv[0], q.uv[1]}},
-                               {{q.xy[2], q.xy[3]}, c, {q.uv[2], q.uv[3]}},
-                               {{q.xy[4], q.xy[5]}, c, {q.uv[4], q.uv[5]}},
-                               {{q.xy[6], q.xy[7]}, c, {q.uv[6], q.uv[7]}}};
-      SDL_RenderGeometry(sdl, q.texture, v, 4, kIndices, 6);
-    }
-    SDL_RenderFlush(sdl);
+  void beginRaw() {
+    SDL_SetRenderDrawColor(sdl(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl());
   }
 
  private:
   std::string folder_;
   engine::RefPtr<engine::View> view_;
-  engine::RefPtr<engine::Node> root_;
-  std::vector<engine::Renderer::SubmittedQuad> quads_;
   bool ready_ = false;
 };
 
-Screen* screen = nullptr;
-
-void BM_EngineDraw(benchmark::State& state) {
-  if (!screen->ready()) {
-    state.SkipWithError("screen not built");
-    return;
+// The yard as the game builds it, scrolled to its middle area.
+class BareYard : public Screen {
+ public:
+  explicit BareYard(Stage& stage) : stage_(stage) {
+    if (!stage.ready()) return;
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setContentSize(engine::Size(kWidth, kHeight));
+    view->setInnerContainerSize(engine::Size(3 * kWidth, kHeight));
+    view->setAnchorPoint(0, 0.5f);
+    view->setPosition(0, kHeight / 2.0f);
+    engine::Sprite* background = engine::Sprite::create("yard.png");
+    background->setAnchorPoint(0, 0.5f);
+    background->setPosition(0, kHeight / 2.0f);
+    view->addChild(background, 0, 1);
+    view->innerContainer()->setPosition(-kWidth, 0);
+    root_ = view;
+    picture_ = rawPicture(stage.sdl(), stage.file("yard.png"), false);
+    stage_.drawEngine(root_.get());
+    ready_ = picture_.texture && stage_.renderer().quadsThisFrame() == 1;
   }
-  for (auto _ : state) screen->drawEngineFrame();
-  state.counters["quads"] = static_cast<double>(screen->renderer().quadsThisFrame());
-}
-BENCHMARK(BM_EngineDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_RawDraw(benchmark::State& state) {
-  if (!screen->ready()) {
-    state.SkipWithError("screen not built");
-    return;
+  bool ready() const override { return ready_; }
+  void drawEngineFrame() override { stage_.drawEngine(root_.get()); }
+  void drawRawFrame() override {
+    stage_.beginRaw();
+    const SDL_Rect source{kWidth, 0, kWidth, kHeight};
+    SDL_RenderCopy(stage_.sdl(), picture_.texture.get(), &source, nullptr);
+    SDL_RenderFlush(stage_.sdl());
   }
-  for (auto _ : state) screen->drawRawFrame();
+
+ private:
+  Stage& stage_;
+  engine::RefPtr<engine::Node> root_;
+  RawPicture picture_;
+  bool ready_ = false;
+};
+
+// A busy screen: the background, 60 sprites and 20 labels.
+class FullScreen : public Screen {
+ public:
+  explicit FullScreen(Stage& stage) : stage_(stage) {
+    if (!stage.ready()) return;
+    root_ = engine::Node::create();
+    engine::Sprite* bg = engine::Sprite::create("bg.png");
+    bg->setAnchorPoint(0, 0);
+    root_->addChild(bg);
+    background_ = rawPicture(stage.sdl(), stage.file("bg.png"), false);
+    pictures_[0] = rawPicture(stage.sdl(), stage.file("a.png"), true);
+    pictures_[1] = rawPicture(stage.sdl(), stage.file("b.png"), true);
+
+    const float scales[] = {0.8f, 1.0f, 1.25f};
+    const std::uint8_t opacities[] = {255, 200, 128};
+    struct Placed {
+      int z, order;
+      RawSprite sprite;
+    };
+    std::vector<Placed> placed;
+    for (int i = 0; i < kSprites; ++i) {
+      engine::Sprite* s = engine::Sprite::create(i % 2 ? "a.png" : "b.png");
+      const float x = 60.0f + (i % 6) * 104, y = 80.0f + (i / 6) * 100;
+      const float scale = scales[i % 3];
+      const std::uint8_t opacity = opacities[(i / 3) % 3];
+      const bool flip = i % 4 == 1;
+      s->setPosition(x, y);
+      s->setScale(scale);
+      s->setOpacity(opacity);
+      s->setFlippedX(flip);
+      root_->addChild(s, i % 5);
+      const RawPicture& p = pictures_[i % 2];
+      placed.push_back({i % 5, i, {&p, centredRect(x, y, p.w, p.h, scale), opacity, flip}});
+    }
+    // The engine draws equal z in arrival order; the raw side keeps the same order.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.z < b.z; });
+    for (const Placed& p : placed) sprites_.push_back(p.sprite);
+
+    font_.reset(TTF_OpenFont(fontPath().c_str(), 24));
+    smallFont_.reset(TTF_OpenFont(fontPath().c_str(), 20));
+    for (int i = 0; i < kLabels; ++i) {
+      const std::string text = "Label " + std::to_string(i);
+      const int size = i % 2 ? 20 : 24;
+      engine::Label* l = engine::Label::createTTF(text, fontPath(), static_cast<float>(size));
+      l->setTextColor(Color4B::black());
+      const float x = 100.0f + (i % 4) * 150, y = 120.0f + (i / 4) * 200;
+      l->setPosition(x, y);
+      root_->addChild(l, 10);
+      addRawLabel(text, i % 2 ? smallFont_.get() : font_.get(), x, y);
+    }
+    // The first frame builds the label pictures and the SDL textures.
+    stage_.drawEngine(root_.get());
+    ready_ = stage_.renderer().quadsThisFrame() == 1 + kSprites + kLabels && background_.texture &&
+             labels_.size() == static_cast<std::size_t>(kLabels);
+  }
+  bool ready() const override { return ready_; }
+  void drawEngineFrame() override { stage_.drawEngine(root_.get()); }
+  void drawRawFrame() override {
+    SDL_Renderer* sdl = stage_.sdl();
+    stage_.beginRaw();
+    SDL_RenderCopy(sdl, background_.texture.get(), nullptr, nullptr);
+    for (const RawSprite& s : sprites_) {
+      SDL_Texture* t = s.picture->texture.get();
+      SDL_SetTextureAlphaMod(t, s.opacity);
+      if (s.flip) {
+        SDL_RenderCopyEx(sdl, t, nullptr, &s.rect, 0, nullptr, SDL_FLIP_HORIZONTAL);
+      } else {
+        SDL_RenderCopy(sdl, t, nullptr, &s.rect);
+      }
+    }
+    for (const RawLabel& l : labels_) SDL_RenderCopy(sdl, l.texture.get(), nullptr, &l.rect);
+    SDL_RenderFlush(sdl);
+  }
+
+ private:
+  struct RawSprite {
+    const RawPicture* picture;
+    SDL_Rect rect;
+    std::uint8_t opacity;
+    bool flip;
+  };
+  struct RawLabel {
+    TexturePtr texture;
+    SDL_Rect rect;
+  };
+  struct FontDeleter {
+    void operator()(TTF_Font* f) const {
+      if (f) TTF_CloseFont(f);
+    }
+  };
+
+  void addRawLabel(const std::string& text, TTF_Font* font, float x, float y) {
+    if (!font) return;
+    engine::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255}));
+    if (!glyphs) return;
+    RawLabel l;
+    l.texture.reset(SDL_CreateTextureFromSurface(stage_.sdl(), glyphs.get()));
+    if (!l.texture) return;
+    SDL_SetTextureBlendMode(l.texture.get(), SDL_BLENDMODE_BLEND);
+    l.rect = centredRect(x, y, glyphs->w, glyphs->h, 1);
+    labels_.push_back(std::move(l));
+  }
+
+  Stage& stage_;
+  engine::RefPtr<engine::Node> root_;
+  RawPicture background_;
+  RawPicture pictures_[2];
+  std::vector<RawSprite> sprites_;
+  std::unique_ptr<TTF_Font, FontDeleter> font_, smallFont_;
+  std::vector<RawLabel> labels_;
+  bool ready_ = false;
+};
+
+double msPerFrame(const std::function<void()>& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFramesPerBatch; ++i) frame();
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / kFramesPerBatch;
 }
-BENCHMARK(BM_RawDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Interleaved batches, each side going first in every other repetition; the medians' ratio.
+double compare(const char* name, Screen& screen) {
+  if (!screen.ready()) {
+    std::printf("%s: screen not built\n", name);
+    return 0;
+  }
+  std::vector<double> engineMs, rawMs;
+  for (int i = 0; i < kRepetitions; ++i) {
+    if (i % 2) rawMs.push_back(msPerFrame([&] { screen.drawRawFrame(); }));
+    engineMs.push_back(msPerFrame([&] { screen.drawEngineFrame(); }));
+    if (!(i % 2)) rawMs.push_back(msPerFrame([&] { screen.drawRawFrame(); }));
+  }
+  const double e = median(engineMs), r = median(rawMs);
+  std::printf("%-12s engine %.3f ms/frame (%.0f fps), raw %.3f ms/frame, ratio %.3f\n", name, e,
+              1000 / e, r, e / r);
+  return e / r;
+}
 
 // 1,000 nodes in the running scene, each with a forever back-and-forth walk.
 void BM_ActionsUpdate(benchmark::State& state) {
@@ -202,47 +401,48 @@ void BM_ActionsUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionsUpdate)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's CPU time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Plain tables: the output ends up in logs more often than on a terminal.
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-  // CPU time per iteration of the first benchmark whose name starts with prefix; 0 when none ran.
-  double time(const std::string& prefix) const {
-    for (const auto& [name, t] : times_) {
-      if (name.compare(0, prefix.size(), prefix) == 0) return t;
-    }
-    return 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// Draws `frames` bare-yard frames, counted by callgrind when it runs the program.
+int countFrames(int frames) {
+  Stage stage;
+  BareYard yard(stage);
+  if (!yard.ready()) return 1;
+  TASSELFIN_TOGGLE_COLLECT();
+  for (int i = 0; i < frames; ++i) yard.drawEngineFrame();
+  TASSELFIN_TOGGLE_COLLECT();
+  std::printf("drew %d bare-yard frames\n", frames);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+    TTF_Init();
+    return countFrames(std::max(1, std::atoi(argv[2])));
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Screen built;
-  screen = &built;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double engineTime = reporter.time("BM_EngineDraw");
-  const double rawTime = reporter.time("BM_RawDraw");
-  if (engineTime <= 0 || rawTime <= 0) {
+
+  TTF_Init();
+  double worst = 0;
+  {
+    Stage stage;
+    BareYard yard(stage);
+    const double ratio = compare("bare yard", yard);
+    worst = ratio > 0 ? std::max(worst, ratio) : -1;
+  }
+  {
+    Stage stage;
+    FullScreen full(stage);
+    const double ratio = compare("full screen", full);
+    worst = ratio > 0 && worst >= 0 ? std::max(worst, ratio) : -1;
+  }
+  if (worst <= 0) {
     std::printf("engine/raw draw ratio: unavailable\n");
     return 1;
   }
-  std::printf("engine frame: %.1f us, raw frame: %.1f us\n", engineTime, rawTime);
-  std::printf("engine/raw draw ratio: %.3f\n", engineTime / rawTime);
+  std::printf("engine/raw draw ratio: %.3f\n", worst);
   return 0;
 }

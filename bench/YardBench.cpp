@@ -23,7 +23,7 @@
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "Main.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"

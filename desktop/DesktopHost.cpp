@@ -20,10 +20,11 @@
 #include <utility>
 
 #include "desktop/EmbeddedJvm.h"
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
@@ -73,6 +74,23 @@ std::string className(const std::type_info& type) {
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+// "=UNIX" or a signed shift, as the option and the command write them.
+std::string clockText(bool set, long long value) {
+  if (set) return "=" + std::to_string(value);
+  return (value < 0 ? "" : "+") + std::to_string(value);
+}
+
+// Frames move the clock along with them: whether it stays in range for that many seconds.
+bool clockRunsFor(double seconds) {
+  return HostOptions::clockInRange(engine::WallClock::now() +
+                                   static_cast<long long>(std::ceil(seconds)));
+}
+
+std::string runsPastTheRange() {
+  return "this would run the clock past the times the game can store (" +
+         HostOptions::clockRangeText() + ")";
+}
+
 void printLine(const std::string& line) {
   // Java prints the host's lines on the same descriptor; each line goes out whole and at once.
   std::fputs((line + "\n").c_str(), stdout);
@@ -82,16 +100,22 @@ void printLine(const std::string& line) {
 }  // namespace
 
 DesktopHost::DesktopHost(HostOptions options, LoadHook loadHook)
-    : options_(std::move(options)), loadHook_(loadHook) {}
+    : options_(std::move(options)),
+      loadHook_(loadHook),
+      platform_(options_.headless ? "" : "xdg-open") {
+  engine::Platform::install(&platform_);
+}
 
 DesktopHost::~DesktopHost() {
   stop();
+  engine::Platform::install(nullptr);
 }
 
 bool DesktopHost::loadScript(Script* script) {
   if (options_.script.empty()) return true;
   std::string text;
-  std::string name = options_.script;
+  std::string& name = scriptName_;
+  name = options_.script;
   if (options_.script == "-") {
     name = "stdin";
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -130,12 +154,12 @@ int DesktopHost::run() {
   // Closing ends the process as a phone would: it pauses first.
   if (!background_) enterBackground();
   stop();
-  return 0;
+  return failed_ ? 3 : 0;
 }
 
 bool DesktopHost::start() {
-  const std::string dataDir = absolute(
-      options_.dataDir.empty() ? engine::FileUtils::defaultWritablePath() : options_.dataDir);
+  const std::string dataDir =
+      absolute(options_.dataDir.empty() ? platform_.dataFolder() : options_.dataDir);
   engine::FileUtils& files = engine::FileUtils::instance();
   if (!files.createDirectory(dataDir)) {
     std::fprintf(stderr, "tasselfin: cannot create the data folder %s\n", dataDir.c_str());
@@ -144,6 +168,10 @@ bool DesktopHost::start() {
   files.setWritablePath(dataDir);
   files.setAssetRoot(
       absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
+  if (!checkAssets()) return false;
+
+  // Set on every start, so that a server named once is not kept by a later run without one.
+  engine::KeyValueStore::instance().setString(kHouseAdHostSetting, options_.adHost);
 
   // The clock is in place before the load hook, so launch-time rules see the chosen moment.
   if (options_.headless) {
@@ -152,8 +180,12 @@ bool DesktopHost::start() {
     // Frames run faster than real time here; a store delay would land at a random frame.
     engine::PurchasePlugin::instance().setAutoComplete(true, std::chrono::milliseconds(0));
   }
-  if (options_.clock != HostOptions::Clock::Real) {
-    setClock(options_.clock == HostOptions::Clock::Set, options_.clockValue);
+  if (options_.clock != HostOptions::Clock::Real &&
+      !setClock(options_.clock == HostOptions::Clock::Set, options_.clockValue)) {
+    std::fprintf(stderr, "tasselfin: --clock %s leaves the times the game can store (%s)\n",
+                 clockText(options_.clock == HostOptions::Clock::Set, options_.clockValue).c_str(),
+                 HostOptions::clockRangeText().c_str());
+    return false;
   }
 
   float density = 1.0f;
@@ -166,6 +198,17 @@ bool DesktopHost::start() {
       return false;
     }
     videoStarted_ = true;
+    // Without a usable display SDL falls back to drivers that draw into memory: the window would
+    // run unseen until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+      std::fprintf(stderr,
+                   "tasselfin: the \"%s\" video driver shows no window (no usable display); run "
+                   "headless instead: tasselfin --headless --script FILE\n",
+                   name.c_str());
+      return false;
+    }
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) density = dpi / 160.0f;
   }
@@ -205,6 +248,31 @@ bool DesktopHost::start() {
   lastTicks_ = SDL_GetPerformanceCounter();
   // The first frame puts the launch scene on display before any command looks at it.
   frame();
+  return true;
+}
+
+void DesktopHost::requireAssets(std::vector<std::string> names) {
+  requiredAssets_ = std::move(names);
+}
+
+bool DesktopHost::checkAssets() const {
+  const std::string& root = engine::FileUtils::instance().assetRoot();
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(root, ignored)) {
+    std::fprintf(stderr, "tasselfin: no asset pack at %s: the folder does not exist\n",
+                 root.c_str());
+    return false;
+  }
+  for (const std::string& name : requiredAssets_) {
+    const std::string path = root + name;
+    if (std::filesystem::is_regular_file(path, ignored) &&
+        std::filesystem::file_size(path, ignored) > 0) {
+      continue;
+    }
+    std::fprintf(stderr, "tasselfin: %s is not a whole asset pack: %s is missing or empty\n",
+                 root.c_str(), name.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -265,17 +333,23 @@ void DesktopHost::runFor(double seconds) {
 bool DesktopHost::execute(const Script::Command& c) {
   switch (c.kind) {
     case Script::Kind::Wait:
+      if (!clockRunsFor(c.numbers[0])) return fail(c, runsPastTheRange());
       runFor(c.numbers[0]);
       return true;
     case Script::Kind::Tap:
       tap(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
       return true;
     case Script::Kind::Drag:
+      if (!clockRunsFor(c.numbers[4])) return fail(c, runsPastTheRange());
       drag(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),
            static_cast<float>(c.numbers[2]), static_cast<float>(c.numbers[3]), c.numbers[4]);
       return true;
     case Script::Kind::Clock:
-      setClock(c.setClock, c.clockValue);
+      if (!setClock(c.setClock, c.clockValue)) {
+        return fail(c, "clock " + clockText(c.setClock, c.clockValue) +
+                           " moves the clock outside the times the game can store (" +
+                           HostOptions::clockRangeText() + ")");
+      }
       return true;
     case Script::Kind::Background:
       enterBackground();
@@ -284,7 +358,7 @@ bool DesktopHost::execute(const Script::Command& c) {
       enterForeground();
       return true;
     case Script::Kind::Shot:
-      if (!writeShot(c.file)) std::fprintf(stderr, "tasselfin: cannot write %s\n", c.file.c_str());
+      if (!writeShot(c.file)) return fail(c, "cannot write " + c.file);
       return true;
     case Script::Kind::Scene:
       printScene();
@@ -293,6 +367,12 @@ bool DesktopHost::execute(const Script::Command& c) {
       return false;
   }
   return true;
+}
+
+bool DesktopHost::fail(const Script::Command& c, const std::string& why) {
+  std::fprintf(stderr, "tasselfin: %s:%d: %s\n", scriptName_.c_str(), c.line, why.c_str());
+  failed_ = true;
+  return false;
 }
 
 void DesktopHost::tap(float x, float y) {
@@ -317,18 +397,19 @@ void DesktopHost::drag(float x1, float y1, float x2, float y2, double seconds) {
   frame();
 }
 
-void DesktopHost::setClock(bool set, long long value) {
-  const auto seconds = static_cast<std::time_t>(value);
+bool DesktopHost::setClock(bool set, long long value) {
+  // A shift is never wider than the range itself, so the sum cannot overflow.
+  if (!set && !HostOptions::shiftInRange(value)) return false;
+  const long long now = engine::WallClock::now();
+  const long long target = set ? value : now + value;
+  if (!HostOptions::clockInRange(target)) return false;
   if (options_.headless) {
-    if (set) {
-      engine::WallClock::setFake(seconds);
-    } else {
-      engine::WallClock::advance(seconds);
-    }
-    return;
+    engine::WallClock::setFake(static_cast<std::time_t>(target));
+    return true;
   }
   // In a window the clock keeps running in real time, shifted.
-  engine::WallClock::advance(set ? seconds - engine::WallClock::now() : seconds);
+  engine::WallClock::advance(static_cast<std::time_t>(target - now));
+  return true;
 }
 
 void DesktopHost::pumpEvents() {

@@ -11,7 +11,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "desktop/DesktopPlatform.h"
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
 #include "desktop/WindowLifecycle.h"
@@ -26,6 +28,9 @@ class EmbeddedJvm;
 
 // The JNI class path of the host activity (the same constant as the library's).
 constexpr const char* kHostActivityClass = "org/tasselfin/host/HostActivity";
+// The key-value setting that points the library's house-ad panel at another server (the same
+// key as the library's).
+constexpr const char* kHouseAdHostSetting = "HouseAdHost";
 
 class DesktopHost {
  public:
@@ -37,22 +42,33 @@ class DesktopHost {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  // Runs the whole session; returns the process's exit status (0, 1 start failed, 2 bad script).
+  // Files (relative to the asset pack) without which the library cannot run; run() stops at
+  // the start, naming the pack's folder, when one is missing or empty. Call before run().
+  void requireAssets(std::vector<std::string> names);
+
+  // Runs the whole session; returns the process's exit status: 0, 1 start failed, 2 bad script,
+  // 3 a script command failed (the session ends at that command, through the background).
   int run();
 
  private:
   bool loadScript(Script* script);
+  // The asset root is a folder holding every required file; false with a message otherwise.
+  bool checkAssets() const;
   bool start();
   void stop();
   // One frame: window events, the clock, then the director's step.
   void frame();
   void runFor(double seconds);
-  // False when the command ends the session.
+  // False when the command ends the session (quit, or a failure).
   bool execute(const Script::Command& command);
+  // Reports why the command failed, naming its line, and marks the session failed; false.
+  bool fail(const Script::Command& command, const std::string& why);
   void pumpEvents();
   void enterBackground();
   void enterForeground();
-  void setClock(bool set, long long value);
+  // Sets or shifts the clock the game reads; false (the clock unchanged) when the result would
+  // leave the range the game can store.
+  bool setClock(bool set, long long value);
   bool writeShot(const std::string& file);
   void printScene() const;
   void tap(float x, float y);
@@ -60,12 +76,16 @@ class DesktopHost {
 
   HostOptions options_;
   LoadHook loadHook_;
+  DesktopPlatform platform_;
   std::unique_ptr<EmbeddedJvm> jvm_;
   WindowLifecycle lifecycle_;
   engine::Application* app_ = nullptr;
   bool videoStarted_ = false;
   bool background_ = false;
   bool quit_ = false;
+  bool failed_ = false;
+  std::string scriptName_;
+  std::vector<std::string> requiredAssets_;
   bool mouseDown_ = false;
   double clockCarry_ = 0;
   unsigned long long lastTicks_ = 0;

@@ -1,7 +1,9 @@
 #include "desktop/HostOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 namespace desktop {
 
@@ -47,6 +49,36 @@ bool HostOptions::parseClock(const std::string& text, Clock* clock, std::time_t*
   return true;
 }
 
+bool HostOptions::clockInRange(long long t) {
+  return t >= kEarliestClock && t <= kLatestClock;
+}
+
+bool HostOptions::shiftInRange(long long seconds) {
+  const long long span = kLatestClock - kEarliestClock;
+  return seconds >= -span && seconds <= span;
+}
+
+std::string HostOptions::clockRangeText() {
+  auto day = [](std::time_t t) {
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return std::string(text);
+  };
+  return day(kEarliestClock) + " to " + day(kLatestClock);
+}
+
+bool HostOptions::isHostAndPort(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' ||
+                         c == ':' || c == '[' || c == ']';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std::string* error) {
   HostOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +102,14 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       if (!value(&options.assets)) return false;
     } else if (arg == "--script") {
       if (!value(&options.script)) return false;
+    } else if (arg == "--ad-host") {
+      if (!value(&options.adHost)) return false;
+      // The value becomes part of every house-ad address: a path or a user part would change
+      // what is fetched.
+      if (!isHostAndPort(options.adHost)) {
+        *error = "--ad-host wants HOST or HOST:PORT, not \"" + options.adHost + "\"";
+        return false;
+      }
     } else if (arg == "--window") {
       if (!value(&text)) return false;
       if (!parseWindow(text, &options.windowWidth, &options.windowHeight)) {
@@ -80,6 +120,12 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       if (!value(&text)) return false;
       if (!parseClock(text, &options.clock, &options.clockValue)) {
         *error = "--clock wants =UNIX or +SECONDS, not \"" + text + "\"";
+        return false;
+      }
+      const bool set = options.clock == Clock::Set;
+      if (set ? !clockInRange(options.clockValue) : !shiftInRange(options.clockValue)) {
+        *error = "--clock " + text + (set ? " is" : " moves the clock") +
+                 " outside the times the game can store (" + clockRangeText() + ")";
         return false;
       }
     } else {
@@ -93,7 +139,7 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
 
 const char* HostOptions::usage() {
   return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
-         "                 [--clock =UNIX|+SECONDS] [--script FILE|-]\n"
+         "                 [--clock =UNIX|+SECONDS] [--script FILE|-] [--ad-host HOST[:PORT]]\n"
          "script commands, one a line (# starts a comment):\n"
          "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"
          "  background | foreground | shot FILE | scene | quit\n";

@@ -9,6 +9,15 @@ namespace desktop {
 struct HostOptions {
   enum class Clock { Real, Set, Shift };
 
+  // The wall clock the host lets the game read. The game keeps its times in 32-bit columns and
+  // stores times a few days ahead of the clock at most (a day of food, the away invader's next
+  // evening), so the latest moment is a week before the 32-bit end: 2038-01-12.
+  static constexpr std::time_t kEarliestClock = 0;
+  static constexpr std::time_t kClockMargin = 7 * 86400;
+  static constexpr std::time_t kLatestClock = 2147483647 - kClockMargin;
+  // The longest stretch of frames a script may ask for (wait, drag): a day.
+  static constexpr double kLongestRun = 86400;
+
   std::string dataDir;  // empty: the per-user data folder
   std::string assets;   // empty: the build's asset pack
   bool headless = false;
@@ -17,12 +26,21 @@ struct HostOptions {
   Clock clock = Clock::Real;
   std::time_t clockValue = 0;  // the time for Set, the seconds for Shift
   std::string script;          // empty: none; "-": standard input
+  std::string adHost;          // empty: the library's own house-ad server; else HOST[:PORT]
   bool help = false;
 
   // Reads argv; false with a message naming the bad argument in *error.
   static bool parse(int argc, const char* const* argv, HostOptions* out, std::string* error);
   // Reads "=UNIX" or "+SECONDS" (also "-SECONDS"); false when malformed.
   static bool parseClock(const std::string& text, Clock* clock, std::time_t* value);
+  // Whether the clock may show t: inside kEarliestClock to kLatestClock.
+  static bool clockInRange(long long t);
+  // Whether a shift can ever keep the clock inside that range (no wider than the range itself).
+  static bool shiftInRange(long long seconds);
+  // "1970-01-01 to 2038-01-12", for messages about a refused clock.
+  static std::string clockRangeText();
+  // A host name or address with an optional port: letters, digits, ".", "-", ":", "[" and "]".
+  static bool isHostAndPort(const std::string& text);
   static const char* usage();
 };
 

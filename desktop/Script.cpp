@@ -1,6 +1,7 @@
 #include "desktop/Script.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,21 @@ namespace desktop {
 namespace {
 
 constexpr double kDefaultDragSeconds = 0.1;
+
+// A stretch of frames that can be run: 0 up to the host's longest run; the reason in *why.
+bool runnable(const std::string& name, double seconds, std::string* why) {
+  if (seconds < 0) {
+    *why = name + " needs a time of 0 or more";
+    return false;
+  }
+  if (seconds > HostOptions::kLongestRun) {
+    char longest[32] = {};
+    std::snprintf(longest, sizeof longest, "%.0f", HostOptions::kLongestRun);
+    *why = name + " takes at most " + longest + " seconds";
+    return false;
+  }
+  return true;
+}
 
 bool toNumber(const std::string& word, double* value) {
   char* end = nullptr;
@@ -43,12 +59,7 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
   };
   if (name == "wait") {
     c->kind = Script::Kind::Wait;
-    if (!numbers(1, 1)) return false;
-    if (c->numbers[0] < 0) {
-      *why = "wait needs a time of 0 or more";
-      return false;
-    }
-    return true;
+    return numbers(1, 1) && runnable(name, c->numbers[0], why);
   }
   if (name == "tap") {
     c->kind = Script::Kind::Tap;
@@ -58,11 +69,7 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
     c->kind = Script::Kind::Drag;
     if (!numbers(4, 5)) return false;
     if (c->numbers.size() == 4) c->numbers.push_back(kDefaultDragSeconds);
-    if (c->numbers[4] < 0) {
-      *why = "drag needs a time of 0 or more";
-      return false;
-    }
-    return true;
+    return runnable(name, c->numbers[4], why);
   }
   if (name == "clock") {
     c->kind = Script::Kind::Clock;
@@ -72,6 +79,12 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
       return false;
     }
     c->setClock = clock == HostOptions::Clock::Set;
+    if (c->setClock ? !HostOptions::clockInRange(c->clockValue)
+                    : !HostOptions::shiftInRange(c->clockValue)) {
+      *why = "clock " + args[0] + (c->setClock ? " is" : " moves the clock") +
+             " outside the times the game can store (" + HostOptions::clockRangeText() + ")";
+      return false;
+    }
     return true;
   }
   if (name == "shot") {

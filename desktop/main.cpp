@@ -20,5 +20,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   desktop::DesktopHost host(options, &libraryInit);
+  // What the launch and the first screen read: the database asset, the masters, the splash.
+  host.requireAssets({"db/tasselfin.db", "csv/push.csv", "csv/chara.csv", "csv/souvenir.csv",
+                      "csv/toy.csv", "csv/toy_spot.csv", "csv/food.csv", "csv/food_spot.csv",
+                      "csv/anime.csv", "csv/area.csv", "csv/exchange.csv", "csv/login.csv",
+                      "csv/purchase.csv", "ui/bg_splash.png"});
   return host.run();
 }

@@ -16,6 +16,7 @@ LOCAL_MODULE := tasselfin
 # The game's classes, one source per class.
 LOCAL_SRC_FILES := \
   LibraryEntry.cpp \
+  PhonePlatform.cpp \
   ../Classes/Animations.cpp \
   ../Classes/Common.cpp \
   ../Classes/DataControlSQL.cpp \

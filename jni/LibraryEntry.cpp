@@ -3,6 +3,7 @@
 #include "GameApplication.h"
 #include "engine/platform/Log.h"
 #include "engine/services/Jni.h"
+#include "jni/PhonePlatform.h"
 
 void libraryInit(JNIEnv* env) {
   engine::platformLog(engine::LogLevel::Debug, "main", "libraryInit");
@@ -17,6 +18,9 @@ void libraryInit(JNIEnv* env) {
 // The VM calls this when System.loadLibrary loads the game library on a phone.
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   if (!engine::Jni::setJavaVM(vm)) return JNI_ERR;
+  // Never deleted: the engine asks it until the process ends.
+  static PhonePlatform* platform = new PhonePlatform();
+  engine::Platform::install(platform);
   libraryInit(engine::Jni::currentEnv());
   return engine::Jni::kVersion;
 }

@@ -5,6 +5,9 @@ boards and plates. Every function returns SVG markup in its own local units.
 from xml.sax.saxutils import escape
 
 FONT = "MotoyaLMaru"
+# The face of the title: the label face sets every letter in the same width, which leaves
+# uneven gaps in a large word; this one is proportional, and as round.
+TITLE_FONT = "Comfortaa"
 
 # One palette for the whole pack: warm cream paper, cocoa ink and soft pastels.
 INK = "#5a3e36"
@@ -39,12 +42,13 @@ def svg(w, h, body, defs=""):
     )
 
 
-def text(x, y, s, size, fill=INK, anchor="middle", outline=None, ow=0, weight=1.2):
+def text(x, y, s, size, fill=INK, anchor="middle", outline=None, ow=0, weight=1.2, family=FONT):
     """A label; `weight` thickens the thin face with a stroke of its own colour."""
     s = escape(s)
     # The face's capitals and digits sit about 0.36 em above the baseline.
+    bold = ' font-weight="bold"' if family == TITLE_FONT else ""
     common = (
-        f'x="{x}" y="{y + size * 0.36:.1f}" font-family="{FONT}" font-size="{size}" '
+        f'x="{x}" y="{y + size * 0.36:.1f}" font-family="{family}"{bold} font-size="{size}" '
         f'text-anchor="{anchor}"'
     )
     out = ""

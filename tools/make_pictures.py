@@ -21,7 +21,8 @@ import masters  # noqa: E402
 import things  # noqa: E402
 from art import (BUTTER, BUTTER_DARK, CORAL, CORAL_DARK, GOLD, GRASS, GRASS_DARK, INK, INK_SOFT,  # noqa: E402
                  LAVENDER, LAVENDER_DARK, LEAF, MINT, MINT_DARK, PAPER, PAPER_DEEP, PEACH, PINK, SKY,
-                 SKY_DARK, WHITE, board, bonito, button, lines, paw, pill, ribbon_title, star, svg, text, wrap)
+                 SKY_DARK, TITLE_FONT, WHITE, board, bonito, button, lines, paw, pill, ribbon_title, star, svg,
+                 text, wrap)
 
 W, H = 640, 1136
 S = f'stroke="{INK}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round"'
@@ -439,8 +440,8 @@ def splash():
             f'<ellipse cx="320" cy="1060" rx="560" ry="260" fill="{GRASS}"/>'
             f'<ellipse cx="320" cy="1110" rx="600" ry="220" fill="{GRASS_DARK}"/>')
     body += cloud(120, 170, 1.2) + cloud(500, 260, 0.9)
-    body += text(320, 420, "Tasselfin", 86, WHITE, outline=INK, ow=12, weight=2)
-    body += text(320, 500, "cats in your yard", 34, INK, weight=1.0)
+    body += text(320, 420, "Tasselfin", 86, WHITE, outline=INK, ow=12, weight=2, family=TITLE_FONT)
+    body += text(320, 500, "cats in your yard", 34, INK, weight=0.6, family=TITLE_FONT)
     body += nest(cats.cat(cats.coat_for(2), "eat1"), 80, 640, 240, 210, "a")
     body += nest(cats.cat(cats.coat_for(1), "sleep"), 300, 700, 240, 210, "b")
     body += nest(thing_svg(things.toy(3)), 460, 820, 110, 72, "y")
@@ -463,11 +464,19 @@ def _lcg(seed):
 
 
 def yard_background(areas):
-    """One picture for the whole yard, 640 per area: the porch lawn, the patio, the pond at dusk."""
+    """One picture for the whole yard, 640 per area: the porch lawn, the patio, the pond at dusk.
+
+    The player scrolls across the area edges, so whatever spans the yard (sky, dusk, hedge, fence,
+    lawn) runs on through them: colours change by gradients between the areas' middles, never
+    at an edge, and the fence is one row of pickets at one pitch.
+    """
     w = 640 * areas
     skies = ["#bfe6f7", "#ffe0c2", "#6f72b3"]
     stops = "".join(f'<stop offset="{(i + 0.5) / areas:.4f}" stop-color="{skies[i % 3]}"/>' for i in range(areas))
+    dusk = "".join(f'<stop offset="{(i + 0.5) / areas:.4f}" stop-color="#2a2a60" '
+                   f'stop-opacity="{0.12 if i % 3 == 2 else 0}"/>' for i in range(areas))
     defs = (f'<linearGradient id="sky" x1="0" y1="0" x2="1" y2="0">{stops}</linearGradient>'
+            f'<linearGradient id="dusk" x1="0" y1="0" x2="1" y2="0">{dusk}</linearGradient>'
             f'<linearGradient id="fade" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff" '
             f'stop-opacity="0"/><stop offset="1" stop-color="#fff" stop-opacity="0.45"/></linearGradient>'
             f'<linearGradient id="lawn" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#a9d68a"/>'
@@ -495,14 +504,15 @@ def yard_background(areas):
     body += hedge
     body += f'<rect y="{horizon}" width="{w}" height="{H - horizon}" fill="url(#lawn)"/>'
     body += f'<path d="M0,{horizon} H{w}" stroke="#5f9a48" stroke-width="6"/>'
+    # The fence starts beside the first house and runs to the yard's end; at this start no
+    # picket's outline falls on an area edge.
+    body += fence(272, w, horizon)
     for i in range(areas):
         x0 = 640 * i
         style = i % 3
         if style == 0:
             body += house(x0)
-            body += fence(x0 + 250, x0 + 640, horizon)
         elif style == 1:
-            body += fence(x0, x0 + 640, horizon)
             tiles = ""
             for r in range(9):
                 yy = 520 + r * 44
@@ -527,7 +537,7 @@ def yard_background(areas):
                 fx, fy = x0 + next(rnd) * 620, 480 + next(rnd) * 380
                 body += f'<circle cx="{fx:.0f}" cy="{fy:.0f}" r="4" fill="#fff59a" opacity="0.85"/>'
                 body += f'<circle cx="{fx:.0f}" cy="{fy:.0f}" r="9" fill="#fff59a" opacity="0.25"/>'
-            body += f'<rect x="{x0}" y="0" width="640" height="{H}" fill="#2a2a60" opacity="0.12"/>'
+    body += f'<rect width="{w}" height="{H}" fill="url(#dusk)"/>'
     # Tufts and flowers scattered on the lawn.
     for _ in range(18 * areas):
         fx, fy = next(rnd) * w, horizon + 40 + next(rnd) * (H - horizon - 80)

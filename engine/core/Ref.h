@@ -6,6 +6,7 @@
 // parent, the engine or the game still holds it.
 
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -62,16 +63,46 @@ private:
   T* p_ = nullptr;
 };
 
-// Allocates T, runs its init(args...) and hands it to the pool; null when init fails.
+// The one way engine objects are made: allocated, initialised, handed to the pool. A class whose
+// constructor or initialiser is not public names `friend class engine::Creator;`.
+class Creator {
+ public:
+  // T() then init(args...); see createAutoreleased.
+  template <class T, class... Args>
+  static T* create(Args&&... args) {
+    return build<T>([&](T& object) { return object.init(std::forward<Args>(args)...); });
+  }
+  // T() then (object.*initialiser)(args...); see createAutoreleasedWith.
+  template <class T, class Init, class... Args>
+  static T* createWith(Init T::*initialiser, Args&&... args) {
+    return build<T>([&](T& object) { return (object.*initialiser)(std::forward<Args>(args)...); });
+  }
+
+ private:
+  template <class T, class Init>
+  static T* build(const Init& init) {
+    T* object = new (std::nothrow) T();
+    if (object == nullptr) return nullptr;
+    if (!init(*object)) {
+      delete object;
+      return nullptr;
+    }
+    object->autorelease();
+    return object;
+  }
+};
+
+// Allocates T, runs its init(args...) and hands it to the pool; null when the allocation or init
+// fails (the half-made object is deleted, never pooled).
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
-  T* object = new T();
-  if (!object->init(std::forward<Args>(args)...)) {
-    delete object;
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
+  return Creator::create<T>(std::forward<Args>(args)...);
+}
+
+// The same through another initialiser: createAutoreleasedWith<Sprite>(&Sprite::initWithFile, f).
+template <class T, class Init, class... Args>
+T* createAutoreleasedWith(Init T::*initialiser, Args&&... args) {
+  return Creator::createWith<T>(initialiser, std::forward<Args>(args)...);
 }
 
 }  // namespace engine

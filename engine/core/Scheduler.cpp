@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 struct Scheduler::Timer {
-  Node* target = nullptr;
+  Ref* target = nullptr;
   std::string key;
   Callback fn;
   float interval = 0;
@@ -21,14 +19,14 @@ struct Scheduler::Timer {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const {
+Scheduler::Timer* Scheduler::find(const Ref* target, const std::string& key) const {
   for (const auto& timer : timers_) {
     if (!timer->removed && timer->target == target && timer->key == key) return timer.get();
   }
   return nullptr;
 }
 
-void Scheduler::schedule(Node* target, const std::string& key, Callback fn, float interval,
+void Scheduler::schedule(Ref* target, const std::string& key, Callback fn, float interval,
                          bool paused) {
   if (target == nullptr) return;
   if (Timer* existing = find(target, key)) {
@@ -46,14 +44,14 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback fn, floa
   timers_.push_back(std::move(timer));
 }
 
-void Scheduler::unschedule(Node* target, const std::string& key) {
+void Scheduler::unschedule(Ref* target, const std::string& key) {
   if (Timer* timer = find(target, key)) {
     timer->removed = true;
     compact();
   }
 }
 
-void Scheduler::unscheduleAllForTarget(Node* target) {
+void Scheduler::unscheduleAllForTarget(Ref* target) {
   for (auto& timer : timers_) {
     if (timer->target == target) timer->removed = true;
   }
@@ -65,22 +63,22 @@ void Scheduler::unscheduleAll() {
   compact();
 }
 
-bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
   return find(target, key) != nullptr;
 }
 
-float Scheduler::interval(const Node* target, const std::string& key) const {
+float Scheduler::interval(const Ref* target, const std::string& key) const {
   const Timer* timer = find(target, key);
   return timer ? timer->interval : -1.0f;
 }
 
-void Scheduler::pauseTarget(Node* target) {
+void Scheduler::pauseTarget(Ref* target) {
   for (auto& timer : timers_) {
     if (timer->target == target) timer->paused = true;
   }
 }
 
-void Scheduler::resumeTarget(Node* target) {
+void Scheduler::resumeTarget(Ref* target) {
   for (auto& timer : timers_) {
     if (timer->target != target || !timer->paused) continue;
     timer->paused = false;
@@ -121,7 +119,7 @@ void Scheduler::update(float dt, const std::function<void()>& afterEach) {
       // The remainder stays, so the period does not drift; one call per frame at most.
       timer->elapsed -= timer->interval;
     }
-    RefPtr<Node> keepAlive(timer->target);
+    RefPtr<Ref> keepAlive(timer->target);
     timer->fn(argument);
     if (afterEach) afterEach();
   }

@@ -1,9 +1,10 @@
 #pragma once
-// Per-node timers, owned by the director and run at step 4 of every frame,
-// after the actions. Timers are keyed by (node, key); they run in the order
-// they were registered. The scheduler never retains a node between frames: a
-// node's cleanup or destructor unregisters it, and the node is retained only
-// for the length of its own callback.
+// Timers of reference-counted targets (the nodes), owned by the director and
+// run at step 4 of every frame, after the actions. Timers are keyed by
+// (target, key); they run in the order they were registered. The scheduler
+// never retains a target between frames: a node's cleanup or destructor
+// unregisters it, and the target is retained only for the length of its own
+// callback.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/Ref.h"
 
-class Node;
+namespace engine {
 
 class Scheduler {
  public:
@@ -28,17 +29,17 @@ class Scheduler {
   // Registers fn for (target, key); interval 0 means every frame. An existing key keeps its
   // callback and accumulated time and takes only the new interval. A paused timer waits for
   // resumeTarget before it counts.
-  void schedule(Node* target, const std::string& key, Callback fn, float interval, bool paused);
+  void schedule(Ref* target, const std::string& key, Callback fn, float interval, bool paused);
   // No-op when not scheduled; safe from inside any callback, the timer's own included.
-  void unschedule(Node* target, const std::string& key);
-  void unscheduleAllForTarget(Node* target);
+  void unschedule(Ref* target, const std::string& key);
+  void unscheduleAllForTarget(Ref* target);
   void unscheduleAll();
-  bool isScheduled(const Node* target, const std::string& key) const;
+  bool isScheduled(const Ref* target, const std::string& key) const;
   // Interval of the key (0 for every frame); negative when not scheduled.
-  float interval(const Node* target, const std::string& key) const;
+  float interval(const Ref* target, const std::string& key) const;
   // Paused timers keep their accumulated time and do not count.
-  void pauseTarget(Node* target);
-  void resumeTarget(Node* target);
+  void pauseTarget(Ref* target);
+  void resumeTarget(Ref* target);
   // Opens a frame (the director calls it first thing in each step). A timer that starts counting
   // from here to the end of this frame's update, scheduled or its node entering, skips this
   // frame's dt: that time passed before it started.
@@ -47,12 +48,12 @@ class Scheduler {
   // runs after every callback (the director applies scene changes there). Timers registered
   // during the update start counting in the next one.
   void update(float dt, const std::function<void()>& afterEach = {});
-  // Number of live timers (every node).
+  // Number of live timers (every target).
   std::size_t size() const;
 
  private:
   struct Timer;
-  Timer* find(const Node* target, const std::string& key) const;
+  Timer* find(const Ref* target, const std::string& key) const;
   void compact();
 
   // The serial of the frame a timer started counting in, or 0 when it started between frames.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -37,7 +37,7 @@ void TouchDispatcher::queue(TouchPhase phase, int id, Vec2 designPoint) {
 }
 
 void TouchDispatcher::queueFramebufferPixels(TouchPhase phase, int id, Vec2 pixel) {
-  queue(phase, id, Director::instance().framebufferToDesign(pixel));
+  queue(phase, id, Stage::current().framebufferToDesign(pixel));
 }
 
 void TouchDispatcher::discardQueued() {

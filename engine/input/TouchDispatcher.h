@@ -18,7 +18,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

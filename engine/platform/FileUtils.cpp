@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -27,22 +29,21 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
-// Without a host that sets it, the writable folder follows the desktop convention.
-std::string FileUtils::defaultWritablePath() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && isAbsolute(data)) return withSlash(data) + "tasselfin/";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && isAbsolute(home)) return withSlash(home) + ".local/share/tasselfin/";
-  return "/tmp/tasselfin/";
-}
-
 FileUtils& FileUtils::instance() {
   static FileUtils* utils = [] {
     auto* created = new FileUtils();
-    created->writablePath_ = defaultWritablePath();
+    created->reset();
     return created;
   }();
   return *utils;
+}
+
+void FileUtils::reset() {
+  assetRoot_.clear();
+  searchPaths_.clear();
+  writablePath_.clear();
+  writableChosen_ = false;
+  writableCreated_ = false;
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
@@ -76,17 +77,27 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
 
 void FileUtils::setWritablePath(const std::string& path) {
   writablePath_ = withSlash(path);
+  writableChosen_ = true;
   writableCreated_ = createDirectory(writablePath_);
 }
 
 const std::string& FileUtils::writablePath() const {
+  // Read at first use, so that the host's platform is in place by then.
+  if (!writableChosen_) {
+    writablePath_ = withSlash(Platform::current().dataFolder());
+    writableChosen_ = true;
+  }
   // Created on first use, so that a process which never writes leaves no folder behind.
-  if (!writableCreated_) writableCreated_ = createDirectory(writablePath_);
+  if (!writableCreated_ && !writablePath_.empty())
+    writableCreated_ = createDirectory(writablePath_);
   return writablePath_;
 }
 
 std::string FileUtils::writablePathFor(const std::string& name) const {
-  return isAbsolute(name) ? name : writablePath() + name;
+  if (isAbsolute(name)) return name;
+  const std::string& folder = writablePath();
+  // Without a writable folder a relative name would land wherever the process happens to run.
+  return folder.empty() ? std::string() : folder + name;
 }
 
 bool FileUtils::exists(const std::string& path) const {

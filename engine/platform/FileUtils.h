@@ -11,6 +11,9 @@ namespace engine {
 class FileUtils {
  public:
   static FileUtils& instance();
+  // Back to the state of a new process: no asset root or search paths, and the platform's data
+  // folder read again at the next use. For tests that share a process.
+  void reset();
 
   // Absolute folder of the asset pack (a trailing "/" is added when missing).
   void setAssetRoot(const std::string& root);
@@ -22,12 +25,12 @@ class FileUtils {
   // name is returned unchanged; empty when nothing exists.
   std::string fullPathFor(const std::string& name) const;
 
-  // Ends with "/"; created when missing. Until set, defaultWritablePath().
+  // Ends with "/"; created when missing. Until set, the platform's data folder (see Platform),
+  // which may be empty: then nothing is written.
   void setWritablePath(const std::string& path);
   const std::string& writablePath() const;
-  // The per-user data folder of the desktop convention (read from the environment now), with "/".
-  static std::string defaultWritablePath();
-  // Where a file saved under name goes: inside the writable folder, an absolute name unchanged.
+  // Where a file saved under name goes: inside the writable folder (empty without one), an absolute
+  // name unchanged.
   std::string writablePathFor(const std::string& name) const;
 
   // Any file or folder at an absolute path; a relative name is an asset file found by
@@ -47,7 +50,8 @@ class FileUtils {
   FileUtils() = default;
   std::string assetRoot_;
   std::vector<std::string> searchPaths_;
-  std::string writablePath_;
+  mutable std::string writablePath_;
+  mutable bool writableChosen_ = false;
   mutable bool writableCreated_ = false;
 };
 

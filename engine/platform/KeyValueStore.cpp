@@ -1,20 +1,29 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
 // File layout, one entry a line: a header line, then "<type>\t<key>\t<value>" with type i, b or
 // s, then an end line. Keys and strings escape backslash, tab and line breaks. A file without
-// both the header and the end line is not a store, and reads as empty.
+// both the header and the end line, or with a line that does not parse, is damaged: what still
+// parses is kept, and the file itself is set aside before the next flush replaces it.
 namespace {
 
-constexpr const char* kHeader = "tasselfin-kv 1";
+// The header names the application, so a store is told from another program's file.
+std::string storeHeader() {
+  return Platform::current().applicationName() + "-kv 1";
+}
+
 constexpr const char* kEnd = "end";
 
 std::string escape(const std::string& text) {
@@ -71,7 +80,8 @@ std::optional<std::string> unescape(const std::string& text) {
 }
 
 std::optional<int> parseInt(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+  // strtol would also take leading spaces and a plus sign, which flush never writes.
+  if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) return std::nullopt;
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(text.c_str(), &end, 10);
@@ -84,49 +94,66 @@ std::optional<int> parseInt(const std::string& text) {
 
 using StoredValue = std::variant<int, bool, std::string>;
 
-std::optional<std::map<std::string, StoredValue>> parseStore(const std::string& bytes) {
+// One "<type>\t<key>\t<value>" line; nullopt when any part of it does not parse.
+std::optional<std::pair<std::string, StoredValue>> parseEntry(const std::string& line) {
+  const std::size_t tab1 = line.find('\t');
+  const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab1 != 1 || tab2 == std::string::npos) return std::nullopt;
+  const auto key = unescape(line.substr(2, tab2 - 2));
+  const std::string raw = line.substr(tab2 + 1);
+  // A raw tab or carriage return is never written: a line holding one is damaged, or two lines
+  // run together.
+  if (!key || raw.find_first_of("\t\r") != std::string::npos) return std::nullopt;
+  switch (line[0]) {
+    case 'i': {
+      const auto number = parseInt(raw);
+      if (!number) return std::nullopt;
+      return std::pair<std::string, StoredValue>(*key, *number);
+    }
+    case 'b':
+      if (raw != "0" && raw != "1") return std::nullopt;
+      return std::pair<std::string, StoredValue>(*key, raw == "1");
+    case 's': {
+      auto text = unescape(raw);
+      if (!text) return std::nullopt;
+      return std::pair<std::string, StoredValue>(*key, std::move(*text));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+struct ParsedStore {
   std::map<std::string, StoredValue> values;
-  std::size_t start = 0;
-  bool sawHeader = false;
-  while (start < bytes.size()) {
+  bool damaged = false;
+};
+
+// Every entry line that still parses; a damaged line costs only its own entry. A last line
+// without its line break is dropped, since a cut can leave a shorter value that still parses.
+ParsedStore parseStore(const std::string& bytes) {
+  ParsedStore store;
+  const std::string header = storeHeader() + "\n";
+  const bool hasHeader = bytes.rfind(header, 0) == 0;
+  std::size_t start = hasHeader ? header.size() : 0;
+  bool sawEnd = false;
+  while (start < bytes.size() && !sawEnd) {
     const std::size_t newline = bytes.find('\n', start);
-    if (newline == std::string::npos) return std::nullopt;  // cut short mid-line
+    if (newline == std::string::npos) break;
     const std::string line = bytes.substr(start, newline - start);
     start = newline + 1;
-    if (!sawHeader) {
-      if (line != kHeader) return std::nullopt;
-      sawHeader = true;
+    if (line == kEnd) {
+      sawEnd = true;
       continue;
     }
-    if (line == kEnd) return start == bytes.size() ? std::optional(values) : std::nullopt;
-    const std::size_t tab1 = line.find('\t');
-    const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab1 != 1 || tab2 == std::string::npos) return std::nullopt;
-    const auto key = unescape(line.substr(2, tab2 - 2));
-    const std::string raw = line.substr(tab2 + 1);
-    if (!key) return std::nullopt;
-    switch (line[0]) {
-      case 'i': {
-        const auto number = parseInt(raw);
-        if (!number) return std::nullopt;
-        values[*key] = *number;
-        break;
-      }
-      case 'b':
-        if (raw != "0" && raw != "1") return std::nullopt;
-        values[*key] = raw == "1";
-        break;
-      case 's': {
-        auto text = unescape(raw);
-        if (!text) return std::nullopt;
-        values[*key] = std::move(*text);
-        break;
-      }
-      default:
-        return std::nullopt;
+    auto entry = parseEntry(line);
+    if (!entry) {
+      store.damaged = true;
+      continue;
     }
+    store.values[entry->first] = std::move(entry->second);
   }
-  return std::nullopt;  // no end line: truncated
+  if (!hasHeader || !sawEnd || start != bytes.size()) store.damaged = true;
+  return store;
 }
 
 // A value stored under another type counts as missing.
@@ -184,7 +211,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 bool KeyValueStore::flush() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
-  std::string bytes = std::string(kHeader) + "\n";
+  std::string bytes = storeHeader() + "\n";
   for (const auto& [key, value] : values_) {
     if (const int* number = std::get_if<int>(&value)) {
       bytes += "i\t" + escape(key) + "\t" + std::to_string(*number) + "\n";
@@ -196,6 +223,14 @@ bool KeyValueStore::flush() {
   }
   bytes += std::string(kEnd) + "\n";
   const std::string path = filePath();
+  if (damaged_) {
+    // The entries that did not parse may still be read by hand from the copy.
+    const std::string aside = path + ".damaged";
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      log("KeyValueStore: cannot set %s aside", path.c_str());
+    }
+    damaged_ = false;
+  }
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0)
     FileUtils::instance().createDirectory(path.substr(0, slash));
@@ -206,13 +241,14 @@ void KeyValueStore::reload() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   values_.clear();
   loaded_ = false;
+  damaged_ = false;
   loadIfNeeded();
 }
 
 std::string KeyValueStore::filePath() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!path_.empty()) return path_;
-  return FileUtils::instance().writablePath() + "settings.kv";
+  return FileUtils::instance().writablePathFor("settings.kv");
 }
 
 void KeyValueStore::setFilePath(const std::string& path) {
@@ -220,6 +256,7 @@ void KeyValueStore::setFilePath(const std::string& path) {
   path_ = path;
   values_.clear();
   loaded_ = false;
+  damaged_ = false;
 }
 
 void KeyValueStore::loadIfNeeded() {
@@ -227,9 +264,12 @@ void KeyValueStore::loadIfNeeded() {
   loaded_ = true;
   const std::string bytes = FileUtils::instance().readAll(filePath());
   if (bytes.empty()) return;
-  auto parsed = parseStore(bytes);
-  // A damaged file cannot be trusted in part; the next flush replaces it with a whole store.
-  if (parsed) values_ = std::move(*parsed);
+  ParsedStore parsed = parseStore(bytes);
+  values_ = std::move(parsed.values);
+  damaged_ = parsed.damaged;
+  if (damaged_) {
+    log("KeyValueStore: %s is damaged; %zu entries kept", filePath().c_str(), values_.size());
+  }
 }
 
 }  // namespace engine

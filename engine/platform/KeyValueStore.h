@@ -2,8 +2,9 @@
 // Typed settings kept in one file of the writable folder. flush() writes a
 // temporary file and renames it over the old one, so a kill at any moment
 // leaves the old or the new store, never a broken one. A key stored under
-// another type reads as the default. Other writers in the process (the host
-// activity through JNI) use the same instance, so every get sees the latest set.
+// another type reads as the default; a damaged file keeps what still parses.
+// Other writers in the process (the host activity through JNI) use the same
+// instance, so every get sees the latest set.
 
 #include <map>
 #include <mutex>
@@ -21,11 +22,13 @@ class KeyValueStore {
   void setBool(const std::string& key, bool value);
   void setString(const std::string& key, const std::string& value);
   // Thread-safe; the latest set from any thread, else the stored value, else fallback (also
-  // when the key holds another type). The file is read on first use; a damaged one reads empty.
+  // when the key holds another type). The file is read on first use; of a damaged one, the
+  // entries that still parse.
   int getInt(const std::string& key, int fallback = 0);
   bool getBool(const std::string& key, bool fallback = false);
   std::string getString(const std::string& key, const std::string& fallback = "");
-  // Writes the store to disk now; false when the write failed.
+  // Writes the store to disk now; false when the write failed. A damaged file read before is
+  // first renamed to filePath() + ".damaged".
   bool flush();
   // Drops the in-memory values and reads the file again (tests prove flush with it).
   void reload();
@@ -43,6 +46,7 @@ class KeyValueStore {
   std::map<std::string, Value> values_;
   std::string path_;
   bool loaded_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace engine

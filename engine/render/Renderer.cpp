@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -39,11 +40,73 @@ Rect intersect(const Rect& a, const Rect& b) {
   return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
+bool overlaps(const Rect& a, const Rect& b) {
+  return !isEmpty(a) && !isEmpty(intersect(a, b));
+}
+
+bool isAxisAligned(const Affine& m) {
+  return m.b == 0 && m.c == 0;
+}
+
+// A sub-rect on whole texels inside the texture: a rectangle copy takes integer source rects.
+bool isWholeTexels(const Rect& r, float tw, float th) {
+  const auto whole = [](float v) { return v == std::floor(v); };
+  return whole(r.minX()) && whole(r.minY()) && whole(r.size.width) && whole(r.size.height) &&
+         r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= tw && r.maxY() <= th;
+}
+
+// A pixel belongs to a quad when its centre lies inside. Both edges move by the same rule, so a
+// quad of whole pixels keeps its size at any fractional position (no stray 1-pixel stretch).
+float snap(float v) {
+  return std::floor(v + 0.5f);
+}
+
+Rect snappedBox(float xa, float ya, float xb, float yb) {
+  const float x0 = snap(std::min(xa, xb));
+  const float x1 = snap(std::max(xa, xb));
+  const float y0 = snap(std::min(ya, yb));
+  const float y1 = snap(std::max(ya, yb));
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// A convex polygon of at most eight corners: a quad cut by the four sides of a rect.
+struct Polygon {
+  static constexpr int kMax = 8;
+  std::array<Vec2, kMax> points;
+  int count = 0;
+};
+
+// Keeps the part of the polygon on the inner side of one edge of the rect (Sutherland-Hodgman).
+// axis 0 cuts along x, 1 along y; keepBelow keeps coordinates up to bound, otherwise from it.
+Polygon clipEdge(const Polygon& in, int axis, float bound, bool keepBelow) {
+  Polygon out;
+  const auto coord = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
+  const auto inside = [&](Vec2 p) { return keepBelow ? coord(p) <= bound : coord(p) >= bound; };
+  for (int i = 0; i < in.count; ++i) {
+    const Vec2 a = in.points[i];
+    const Vec2 b = in.points[(i + 1) % in.count];
+    const bool aIn = inside(a);
+    const bool bIn = inside(b);
+    if (aIn && out.count < Polygon::kMax) out.points[out.count++] = a;
+    if (aIn == bIn || out.count >= Polygon::kMax) continue;
+    const float t = (bound - coord(a)) / (coord(b) - coord(a));
+    out.points[out.count++] = Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+  }
+  return out;
+}
+
+Polygon clipTo(Polygon polygon, const Rect& area) {
+  polygon = clipEdge(polygon, 0, area.minX(), false);
+  polygon = clipEdge(polygon, 0, area.maxX(), true);
+  polygon = clipEdge(polygon, 1, area.minY(), false);
+  return clipEdge(polygon, 1, area.maxY(), true);
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), id_(nextRendererId()) {
   liveRenderers().insert(id_);
-  if (sdl_) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  measureTarget();
 }
 
 Renderer::~Renderer() {
@@ -58,6 +121,7 @@ void Renderer::beginFrame(const Affine& designToPixels, Color4B clear) {
   root_ = designToPixels;
   quads_ = 0;
   clips_.clear();
+  measureTarget();
   applyClip();
   SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl_);
@@ -72,16 +136,24 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Aff
   if (tw <= 0 || th <= 0) return;
   SDL_Texture* device = texture.sdlTexture(*this);
   if (!device) return;
+  const bool opaque = texture.isOpaque() && modulate.a == 255;
+  SDL_SetTextureBlendMode(device, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
-  float u0 = source.minX() / tw;
-  float u1 = source.maxX() / tw;
-  if (flipX) std::swap(u0, u1);
-  // Texture rows run top-down while local y runs up, so the quad's bottom samples the rect's
-  // last row.
-  const float vTop = source.minY() / th;
-  const float vBottom = source.maxY() / th;
-  const float uv[8] = {u0, vBottom, u1, vBottom, u1, vTop, u0, vTop};
-  submit(device, root_ * world, w, h, modulate, uv);
+  const Affine m = root_ * world;
+  if (isAxisAligned(m) && isWholeTexels(source, tw, th)) {
+    SDL_SetTextureColorMod(device, modulate.r, modulate.g, modulate.b);
+    SDL_SetTextureAlphaMod(device, modulate.a);
+    if (copyQuad(device, source, m, w, h, flipX)) ++quads_;
+    return;
+  }
+  // Geometry carries the modulation in its vertex colours.
+  SDL_SetTextureColorMod(device, 255, 255, 255);
+  SDL_SetTextureAlphaMod(device, 255);
+  UvBox uv{source.minX() / tw, source.maxY() / th, source.maxX() / tw, source.minY() / th};
+  // Texture rows run top-down while local y runs up, so the quad's bottom (v0) samples the
+  // rect's last row.
+  if (flipX) std::swap(uv.u0, uv.u1);
+  if (drawGeometry(device, m, w, h, modulate, uv)) ++quads_;
 }
 
 void Renderer::drawTextureCentred(const Texture& texture, const Affine& world, Size box,
@@ -95,29 +167,88 @@ void Renderer::drawTextureCentred(const Texture& texture, const Affine& world, S
 void Renderer::fillRect(const Affine& world, float w, float h, Color4B color) {
   if (w <= 0 || h <= 0 || color.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
-  static const float kNoUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  submit(nullptr, root_ * world, w, h, color, kNoUv);
+  SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+  const Affine m = root_ * world;
+  if (isAxisAligned(m)) {
+    if (fillQuad(m, w, h)) ++quads_;
+    return;
+  }
+  if (drawGeometry(nullptr, m, w, h, color, UvBox{0, 0, 0, 0})) ++quads_;
 }
 
-void Renderer::submit(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
-                      const float (&uv)[8]) {
+Rect Renderer::drawableArea() const {
+  const Rect whole(0, 0, targetSize_.width, targetSize_.height);
+  return clips_.empty() ? whole : intersect(clips_.back(), whole);
+}
+
+bool Renderer::copyQuad(SDL_Texture* texture, const Rect& source, const Affine& m, float w, float h,
+                        bool flipX) {
+  const float xa = m.tx;
+  const float xb = m.a * w + m.tx;
+  const float ya = m.ty;
+  const float yb = m.d * h + m.ty;
+  const Rect dst = snappedBox(xa, ya, xb, yb);
+  if (!overlaps(dst, drawableArea())) return false;
+  const SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
+                     static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+  const SDL_FRect to{dst.minX(), dst.minY(), dst.size.width, dst.size.height};
+  int flip = SDL_FLIP_NONE;
+  // Local x runs right and local y up: a mirrored x axis, or a y axis that runs down the target
+  // as texture rows do, needs the copy flipped.
+  if ((xb < xa) != flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (yb > ya) flip |= SDL_FLIP_VERTICAL;
+  return SDL_RenderCopyExF(sdl_, texture, &src, &to, 0, nullptr,
+                           static_cast<SDL_RendererFlip>(flip)) == 0;
+}
+
+bool Renderer::fillQuad(const Affine& m, float w, float h) {
+  const Rect box =
+      intersect(snappedBox(m.tx, m.ty, m.a * w + m.tx, m.d * h + m.ty), drawableArea());
+  if (isEmpty(box)) return false;
+  const SDL_Rect rect{static_cast<int>(box.minX()), static_cast<int>(box.minY()),
+                      static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
+  return SDL_RenderFillRect(sdl_, &rect) == 0;
+}
+
+bool Renderer::drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
+                            const UvBox& uv) {
+  const float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return false;
+  Polygon polygon;
+  polygon.points = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+  polygon.count = 4;
+  polygon = clipTo(polygon, drawableArea());
+  if (polygon.count < 3) return false;
+
+  // Texture coordinates follow the local position of each clipped corner. The fan turns around
+  // the centre: SDL's software path takes two triangles that make an upright rectangle for a
+  // plain copy and then ignores texture coordinates that turn (the screen filled by a rotated
+  // picture came out blank).
+  const Affine toLocal = m.inverse();
   const SDL_Color c = toSdl(color);
-  const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    vertices[i] = {{corners[i].x, corners[i].y}, c, {uv[2 * i], uv[2 * i + 1]}};
+  const auto vertexAt = [&](Vec2 p) {
+    const Vec2 local = toLocal.apply(p);
+    const float s = local.x / w;
+    const float t = local.y / h;
+    return SDL_Vertex{{p.x, p.y}, c, {uv.u0 + (uv.u1 - uv.u0) * s, uv.v0 + (uv.v1 - uv.v0) * t}};
+  };
+  SDL_Vertex vertices[Polygon::kMax + 1];
+  int indices[3 * Polygon::kMax];
+  Vec2 centre(0, 0);
+  for (int i = 0; i < polygon.count; ++i) {
+    vertices[i] = vertexAt(polygon.points[i]);
+    centre = Vec2(centre.x + polygon.points[i].x / polygon.count,
+                  centre.y + polygon.points[i].y / polygon.count);
   }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(sdl_, texture, vertices, 4, kIndices, 6) != 0) return;
-  ++quads_;
-  if (!record_) return;
-  SubmittedQuad quad{texture, {}, {c.r, c.g, c.b, c.a}, {}};
-  for (int i = 0; i < 4; ++i) {
-    quad.xy[2 * i] = corners[i].x;
-    quad.xy[2 * i + 1] = corners[i].y;
+  vertices[polygon.count] = vertexAt(centre);
+  for (int i = 0; i < polygon.count; ++i) {
+    indices[3 * i] = polygon.count;
+    indices[3 * i + 1] = i;
+    indices[3 * i + 2] = (i + 1) % polygon.count;
   }
-  std::copy(std::begin(uv), std::end(uv), std::begin(quad.uv));
-  record_->push_back(quad);
+  return SDL_RenderGeometry(sdl_, texture, vertices, polygon.count + 1, indices,
+                            3 * polygon.count) == 0;
 }
 
 void Renderer::pushClip(const Affine& world, float w, float h) {
@@ -155,6 +286,7 @@ void Renderer::popClip() {
 void Renderer::pushTarget(SDL_Texture* target, const Affine& root) {
   targets_.push_back({SDL_GetRenderTarget(sdl_), root_, clips_, quads_});
   SDL_SetRenderTarget(sdl_, target);
+  measureTarget();
   root_ = root;
   clips_.clear();
   quads_ = 0;
@@ -166,6 +298,7 @@ void Renderer::popTarget() {
   SavedTarget saved = std::move(targets_.back());
   targets_.pop_back();
   SDL_SetRenderTarget(sdl_, saved.target);
+  measureTarget();
   root_ = saved.root;
   clips_ = std::move(saved.clips);
   quads_ = saved.quads;
@@ -174,6 +307,17 @@ void Renderer::popTarget() {
 
 void Renderer::flush() {
   SDL_RenderFlush(sdl_);
+}
+
+void Renderer::measureTarget() {
+  if (!sdl_) return;
+  int w = 0, h = 0;
+  if (SDL_Texture* target = SDL_GetRenderTarget(sdl_)) {
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  } else {
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+  }
+  targetSize_ = Size(static_cast<float>(w), static_cast<float>(h));
 }
 
 void Renderer::applyClip() {

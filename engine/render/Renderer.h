@@ -1,7 +1,12 @@
 #pragma once
 // The drawing backend shared by every View (window or headless). Every node
-// is drawn as a textured quad through SDL_RenderGeometry with its full affine
-// transform; opacity and tint go into the vertex colours.
+// is drawn as a textured quad; opacity and tint modulate the texture. A quad
+// that stays axis-aligned (scale, flip, translation) is one rectangle copy,
+// which every SDL backend draws alike and the software one fast; only a
+// rotated or sheared quad goes through SDL_RenderGeometry, clipped first to
+// the target, whose software rasteriser samples far-off-target triangles
+// wrongly and can crash on them. A picture with no transparent pixel, drawn
+// at full opacity, is copied without blending.
 //
 // Coordinates: callers pass transforms into design space (units, y up). The
 // renderer owns the current root transform from design space to target
@@ -47,7 +52,8 @@ class Renderer {
   // with the clip already in force; popClip restores the previous one.
   void pushClip(const Affine& world, float w, float h);
   void popClip();
-  // Number of quads submitted since beginFrame; tests and the benchmark read it.
+  // Number of quads submitted since beginFrame (a quad wholly outside the target or the clip is
+  // not submitted); tests and the benchmark read it.
   std::size_t quadsThisFrame() const { return quads_; }
   const Affine& root() const { return root_; }
 
@@ -66,17 +72,6 @@ class Renderer {
   // Whether the renderer with this id still exists (its SDL textures are still valid).
   static bool isAlive(std::uint64_t id);
 
-  // One quad as handed to SDL_RenderGeometry: target pixels, colour, texture coordinates.
-  struct SubmittedQuad {
-    SDL_Texture* texture;  // null for a fill
-    float xy[8];
-    std::uint8_t rgba[4];
-    float uv[8];
-  };
-  // Appends every quad submitted from now on to out (null stops); lets the benchmark replay the
-  // very same geometry straight to SDL. The vector must outlive the recording.
-  void recordInto(std::vector<SubmittedQuad>* out) { record_ = out; }
-
  private:
   struct SavedTarget {
     SDL_Texture* target;
@@ -85,16 +80,26 @@ class Renderer {
     std::size_t quads;
   };
   void applyClip();
-  void submit(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
-              const float (&uv)[8]);
+  void measureTarget();
+  // The target pixels a draw may touch: the clip in force, or the whole target.
+  Rect drawableArea() const;
+  // Texture coordinates of the local box's corners (0, 0) and (w, h), normalised.
+  struct UvBox {
+    float u0, v0, u1, v1;
+  };
+  bool copyQuad(SDL_Texture* texture, const Rect& source, const Affine& m, float w, float h,
+                bool flipX);
+  bool fillQuad(const Affine& m, float w, float h);
+  bool drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
+                    const UvBox& uv);
 
   SDL_Renderer* sdl_;
   Affine root_;
   std::size_t quads_ = 0;
   std::vector<Rect> clips_;  // in target pixels
   std::vector<SavedTarget> targets_;
+  Size targetSize_;  // of the current target, in pixels
   std::uint64_t id_ = 0;
-  std::vector<SubmittedQuad>* record_ = nullptr;
 };
 
 }  // namespace engine

@@ -16,6 +16,27 @@ SurfacePtr toRgba32(SurfacePtr surface) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+bool everyPixelOpaque(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    // RGBA32 keeps alpha in the fourth byte of each pixel on every byte order.
+    for (int x = 0; x < surface->w; ++x) {
+      if (row[4 * x + 3] != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+void fail(Texture::DecodeError* error, Texture::DecodeError why) {
+  if (error) *error = why;
+}
+
 }  // namespace
 
 Texture::Texture() = default;
@@ -25,13 +46,25 @@ Texture::~Texture() {
   if (device_ && Renderer::isAlive(deviceOwner_)) SDL_DestroyTexture(device_);
 }
 
-SurfacePtr Texture::decodeFile(const std::string& path) {
+SurfacePtr Texture::decodeFile(const std::string& path, PictureSize limit, DecodeError* error) {
+  fail(error, DecodeError::Unreadable);
   if (path.empty()) return nullptr;
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (!file) return nullptr;
-  // IMG_Load_RW detects the format from the bytes, so downloads without an extension decode too;
-  // it closes the file on every path.
-  return toRgba32(SurfacePtr(IMG_Load_RW(file, 1)));
+  const PictureHeader header = readPictureHeader(file);
+  if (header.format == PictureFormat::Unknown || !limit.holds(header.size)) {
+    if (header.format != PictureFormat::Unknown) fail(error, DecodeError::TooLarge);
+    SDL_RWclose(file);
+    return nullptr;
+  }
+  // The decoder is chosen by the header just checked, so no other reading of the bytes can
+  // decode something the check did not see. IMG_LoadTyped_RW closes the file on every path.
+  const char* type = header.format == PictureFormat::Png ? "PNG" : "JPG";
+  SurfacePtr surface = toRgba32(SurfacePtr(IMG_LoadTyped_RW(file, 1, type)));
+  if (!surface) return nullptr;
+  if (surface->w != header.size.width || surface->h != header.size.height) return nullptr;
+  fail(error, DecodeError::None);
+  return surface;
 }
 
 RefPtr<Texture> Texture::fromSurface(SurfacePtr surface, const std::string& path) {
@@ -45,15 +78,11 @@ RefPtr<Texture> Texture::fromSurface(SurfacePtr surface, const std::string& path
 bool Texture::init(SurfacePtr surface, const std::string& path) {
   surface_ = std::move(surface);
   path_ = path;
-  return surface_ != nullptr;
-}
-
-int Texture::width() const {
-  return surface_ ? surface_->w : 0;
-}
-
-int Texture::height() const {
-  return surface_ ? surface_->h : 0;
+  if (!surface_) return false;
+  width_ = surface_->w;
+  height_ = surface_->h;
+  opaque_ = everyPixelOpaque(surface_.get());
+  return true;
 }
 
 SDL_Texture* Texture::sdlTexture(Renderer& renderer) const {
@@ -61,11 +90,20 @@ SDL_Texture* Texture::sdlTexture(Renderer& renderer) const {
   if (device_ && Renderer::isAlive(deviceOwner_)) SDL_DestroyTexture(device_);
   device_ = nullptr;
   deviceOwner_ = 0;
+  if (!surface_ && !path_.empty()) {
+    // Released after an upload to a renderer since gone: read the file again, same size only.
+    SurfacePtr again = decodeFile(path_, PictureSize{width_, height_});
+    if (again && again->w == width_ && again->h == height_) {
+      surface_ = std::move(again);
+      opaque_ = everyPixelOpaque(surface_.get());
+    }
+  }
   if (!surface_) return nullptr;
   device_ = SDL_CreateTextureFromSurface(renderer.sdl(), surface_.get());
   if (!device_) return nullptr;
-  SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
   deviceOwner_ = renderer.id();
+  // The SDL texture holds its own copy; a file can give the pixels again.
+  if (!path_.empty()) surface_.reset();
   return device_;
 }
 

@@ -1,24 +1,18 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
 ColorLayer::ColorLayer() = default;
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height) {
-  ColorLayer* layer = new ColorLayer();
-  if (!layer->init(color, width, height)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleased<ColorLayer>(color, width, height);
 }
 
 ColorLayer* ColorLayer::create(Color4B color) {
-  const Size size = Director::instance().visibleSize();
+  const Size size = Stage::current().visibleSize();
   return create(color, size.width, size.height);
 }
 

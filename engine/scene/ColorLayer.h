@@ -24,6 +24,7 @@ class ColorLayer : public Layer {
 
  protected:
   ColorLayer();
+  friend class Creator;
 
  private:
   using Layer::init;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Utf8.h"
 #include "engine/platform/FileUtils.h"
@@ -51,6 +53,27 @@ bool isCjk(std::uint32_t cp) {
          (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
          (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Marks that close a phrase: a line never begins with one, so the character before comes along.
+bool isClosingMark(std::uint32_t cp) {
+  static constexpr char32_t kMarks[] =
+      U")]},.:;?!%"
+      U"\u3001\u3002\uFF0C\uFF0E\u30FB\uFF1A\uFF1B\uFF1F\uFF01\u203C\u2047\u2048\u2049"
+      U"\uFF09\uFF3D\uFF5D\u3015\u3009\u300B\u300D\u300F\u3011\u3019\u3017\u301F"
+      U"\u2019\u201D\uFF60\u00BB\uFF61\uFF64\uFF63"
+      U"\u309D\u309E\u30FD\u30FE\u3005\u303B\u30FC"
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+      U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6";
+  return std::char_traits<char32_t>::find(kMarks, std::size(kMarks) - 1, cp) != nullptr;
+}
+
+// Marks that open a phrase: a line never ends with one, so it moves on with what follows.
+bool isOpeningMark(std::uint32_t cp) {
+  static constexpr char32_t kMarks[] =
+      U"([{\uFF08\uFF3B\uFF5B\u3014\u3008\u300A\u300C\u300E\u3010\u3018\u3016\u301D"
+      U"\u2018\u201C\uFF5F\u00AB\uFF62";
+  return std::char_traits<char32_t>::find(kMarks, std::size(kMarks) - 1, cp) != nullptr;
 }
 
 int textWidth(TTF_Font* font, const std::string& text) {
@@ -107,10 +130,7 @@ Label::Label() = default;
 Label::~Label() = default;
 
 Label* Label::createTTF(const std::string& text, const std::string& fontFile, float size) {
-  auto* label = new Label();
-  label->initTTF(text, fontFile, size);
-  label->autorelease();
-  return label;
+  return createAutoreleasedWith<Label>(&Label::initTTF, text, fontFile, size);
 }
 
 bool Label::init() {
@@ -216,7 +236,14 @@ void Label::wrapParagraph(TTF_Font* handle, const std::string& paragraph) {
   auto canBreakAt = [&](std::size_t k) {
     const std::uint32_t before = cps[k - 1].value;
     const std::uint32_t after = cps[k].value;
-    return isSpace(before) || isSpace(after) || isCjk(before) || isCjk(after);
+    if (!isSpace(before) && !isSpace(after) && !isCjk(before) && !isCjk(after)) return false;
+    // The spaces at a break vanish, so the marks that count are those on either side of them.
+    std::size_t next = k;
+    while (next < n && isSpace(cps[next].value)) ++next;
+    if (next < n && isClosingMark(cps[next].value)) return false;
+    std::size_t last = k;
+    while (last > 0 && isSpace(cps[last - 1].value)) --last;
+    return last == 0 || !isOpeningMark(cps[last - 1].value);
   };
 
   std::size_t start = 0;

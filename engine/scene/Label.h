@@ -1,8 +1,10 @@
 #pragma once
 // A block of UTF-8 text drawn with a TTF font: explicit "\n" breaks, optional
 // wrapping at a maximum line width (at spaces, between CJK characters, and
-// inside a word longer than the width), a fixed baseline-to-baseline line
-// height, left-aligned lines in a top-aligned block, and an optional outline.
+// inside a word longer than the width; closing marks such as "。" never begin
+// a line and opening marks such as "【" never end one), a fixed
+// baseline-to-baseline line height, left-aligned lines in a top-aligned block,
+// and an optional outline.
 // Content size = widest line × (line count × line height).
 //
 // Ownership: reference counted like every node. The label owns the picture

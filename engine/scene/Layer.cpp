@@ -1,24 +1,18 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
 Layer::Layer() = default;
 
 Layer* Layer::create() {
-  Layer* layer = new Layer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleased<Layer>();
 }
 
 bool Layer::init() {
   if (!Node::init()) return false;
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(Stage::current().visibleSize());
   return true;
 }
 

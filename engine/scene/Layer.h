@@ -16,6 +16,7 @@ class Layer : public Node {
 
  protected:
   Layer();
+  friend class Creator;
 };
 
 }  // namespace engine

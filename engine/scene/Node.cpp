@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Touch.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
@@ -22,7 +19,7 @@ std::uint64_t nextArrival() {
 
 // The node's reference to the listener ends; the dispatcher must not hold on to it either.
 void dropListener(TouchListener* listener) {
-  Director::instance().touchDispatcher().forgetListener(listener);
+  Stage::current().forgetTouchListener(listener);
   listener->setOwner(nullptr);
   listener->release();
 }
@@ -36,18 +33,12 @@ Node::~Node() {
     child->parent_ = nullptr;
     child->release();
   }
-  Director::instance().scheduler().unscheduleAllForTarget(this);
+  Stage::current().scheduler().unscheduleAllForTarget(this);
   for (TouchListener* listener : listeners_) dropListener(listener);
 }
 
 Node* Node::create() {
-  Node* node = new Node();
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  return createAutoreleased<Node>();
 }
 
 bool Node::init() {
@@ -207,51 +198,51 @@ void Node::setLocalZOrder(int z) {
 
 Action* Node::runAction(Action* action) {
   if (action == nullptr) return nullptr;
-  Director::instance().actionManager().addAction(action, this, !running_);
+  Stage::current().addAction(action, this, !running_);
   return action;
 }
 
 void Node::stopAllActions() {
-  Director::instance().actionManager().removeAllActionsFromTarget(this);
+  Stage::current().removeAllActions(this);
 }
 
 void Node::stopActionByTag(int tag) {
-  Director::instance().actionManager().removeActionByTag(tag, this);
+  Stage::current().removeActionByTag(tag, this);
 }
 
 Action* Node::actionByTag(int tag) const {
-  return Director::instance().actionManager().actionByTag(tag, this);
+  return Stage::current().actionByTag(tag, this);
 }
 
 std::size_t Node::numberOfRunningActions() const {
-  return Director::instance().actionManager().numberOfRunningActions(this);
+  return Stage::current().numberOfRunningActions(this);
 }
 
 // --- timers ------------------------------------------------------------------
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval) {
-  Director::instance().scheduler().schedule(this, key, std::move(fn), std::max(interval, 0.0f),
-                                            !running_);
+  Stage::current().scheduler().schedule(this, key, std::move(fn), std::max(interval, 0.0f),
+                                        !running_);
 }
 
 void Node::scheduleEveryFrame(const std::string& key, std::function<void(float)> fn) {
-  Director::instance().scheduler().schedule(this, key, std::move(fn), 0, !running_);
+  Stage::current().scheduler().schedule(this, key, std::move(fn), 0, !running_);
 }
 
 void Node::unschedule(const std::string& key) {
-  Director::instance().scheduler().unschedule(this, key);
+  Stage::current().scheduler().unschedule(this, key);
 }
 
 void Node::unscheduleAll() {
-  Director::instance().scheduler().unscheduleAllForTarget(this);
+  Stage::current().scheduler().unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-  return Director::instance().scheduler().isScheduled(this, key);
+  return Stage::current().scheduler().isScheduled(this, key);
 }
 
 float Node::scheduledInterval(const std::string& key) const {
-  return Director::instance().scheduler().interval(this, key);
+  return Stage::current().scheduler().interval(this, key);
 }
 
 // --- touches -----------------------------------------------------------------
@@ -294,9 +285,9 @@ void Node::draw(Renderer&, const Affine&) {}
 void Node::onEnter() {
   if (running_) return;
   running_ = true;
-  Director& director = Director::instance();
-  director.scheduler().resumeTarget(this);
-  director.actionManager().resumeTarget(this);
+  Stage& stage = Stage::current();
+  stage.scheduler().resumeTarget(this);
+  stage.resumeActions(this);
   // A copy: entering never changes the tree, but subclasses may.
   const std::vector<Node*> snapshot = children();
   for (Node* child : snapshot) child->onEnter();
@@ -307,16 +298,16 @@ void Node::onExit() {
   const std::vector<Node*> snapshot = children();
   for (Node* child : snapshot) child->onExit();
   running_ = false;
-  Director& director = Director::instance();
-  director.scheduler().pauseTarget(this);
-  director.actionManager().pauseTarget(this);
-  for (TouchListener* listener : listeners_) director.touchDispatcher().forgetListener(listener);
+  Stage& stage = Stage::current();
+  stage.scheduler().pauseTarget(this);
+  stage.pauseActions(this);
+  for (TouchListener* listener : listeners_) stage.forgetTouchListener(listener);
 }
 
 void Node::cleanup() {
-  Director& director = Director::instance();
-  director.actionManager().removeAllActionsFromTarget(this);
-  director.scheduler().unscheduleAllForTarget(this);
+  Stage& stage = Stage::current();
+  stage.removeAllActions(this);
+  stage.scheduler().unscheduleAllForTarget(this);
   std::vector<TouchListener*> listeners;
   listeners.swap(listeners_);
   for (TouchListener* listener : listeners) dropListener(listener);

@@ -136,6 +136,7 @@ public:
 
 protected:
   Node();
+  friend class Creator;
   // Lets subclasses build into an inner node (scroll views forward to their container).
   void addChildDirect(Node* child, int localZ, int tag);
   void removeChildDirect(Node* child, bool doCleanup);

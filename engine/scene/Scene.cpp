@@ -1,24 +1,18 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
 Scene::Scene() = default;
 
 Scene* Scene::create() {
-  Scene* scene = new Scene();
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return createAutoreleased<Scene>();
 }
 
 bool Scene::init() {
   if (!Node::init()) return false;
-  setContentSize(Director::instance().visibleSize());
+  setContentSize(Stage::current().visibleSize());
   Node* camera = Node::create();
   if (camera == nullptr) return false;
   camera_ = camera;

@@ -21,6 +21,7 @@ class Scene : public Node {
 
  protected:
   Scene();
+  friend class Creator;
 
  private:
   // Also held here, so that the accessor never dangles after a removal of every child.

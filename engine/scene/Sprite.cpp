@@ -1,9 +1,9 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -16,10 +16,7 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& file) {
-  auto* sprite = new Sprite();
-  sprite->initWithFile(file);
-  sprite->autorelease();
-  return sprite;
+  return createAutoreleasedWith<Sprite>(&Sprite::initWithFile, file);
 }
 
 bool Sprite::init() {
@@ -55,7 +52,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::setPictureFile(const std::string& file) {
   // The cache logs a missing file the first time; the sprite just stays empty.
-  Texture* texture = Director::instance().textureCache().textureFor(file);
+  Texture* texture = Stage::current().textureCache().textureFor(file);
   setTexture(texture);
   pictureName_ = file;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -16,13 +15,7 @@ TransitionFade::TransitionFade() = default;
 TransitionFade::~TransitionFade() = default;
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, Color4B color) {
-  TransitionFade* fade = new TransitionFade();
-  if (!fade->init(duration, scene, color)) {
-    delete fade;
-    return nullptr;
-  }
-  fade->autorelease();
-  return fade;
+  return createAutoreleased<TransitionFade>(duration, scene, color);
 }
 
 bool TransitionFade::init(float duration, Scene* scene, Color4B color) {

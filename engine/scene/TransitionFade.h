@@ -45,6 +45,7 @@ class TransitionFade : public Scene {
 
  protected:
   TransitionFade();
+  friend class Creator;
 
  private:
   using Scene::init;

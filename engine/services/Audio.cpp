@@ -118,12 +118,12 @@ void Audio::applyEffectVolume(int channel) const {
 }
 
 void Audio::preloadMusic(const std::string& path) {
-  preloadedMusic_.push_back(path);
+  preloadedMusic_.add(path);
   loadMusic(path);
 }
 
 void Audio::preloadEffect(const std::string& path) {
-  preloadedEffects_.push_back(path);
+  preloadedEffects_.add(path);
   loadEffect(path);
 }
 
@@ -179,7 +179,7 @@ void Audio::setEffectsVolume(float volume) {
 }
 
 int Audio::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan, float gain) {
-  effectsPlayed_.push_back(path);
+  effectsPlayed_.add(path);
   Chunk* chunk = loadEffect(path);
   // A silent effect still gets an id of its own, above the mixer's channel numbers.
   if (!chunk || !chunk->handle) return nextSilentId_++ + kChannels;

@@ -6,12 +6,14 @@
 // The player keeps its own state (track, playing or paused, volumes) whether
 // or not a device is open, so without an audio device, or with a file that is
 // missing, every call still follows the same rules and only the sound is
-// absent. It also keeps a record of what it was asked to do, for tests.
+// absent. It also keeps a bounded record of what it was asked to do, for tests.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/services/CallRecord.h"
 
 namespace engine {
 
@@ -73,11 +75,11 @@ class Audio {
   void end();
 
   // --- read-back for tests ------------------------------------------------
-  // Every playEffect path, in call order.
-  const std::vector<std::string>& effectsPlayed() const { return effectsPlayed_; }
-  // Every preloadMusic / preloadEffect path, in call order.
-  const std::vector<std::string>& preloadedMusic() const { return preloadedMusic_; }
-  const std::vector<std::string>& preloadedEffects() const { return preloadedEffects_; }
+  // The latest playEffect paths (at most CallRecord::kLimit), in call order.
+  const std::vector<std::string>& effectsPlayed() const { return effectsPlayed_.entries(); }
+  // The latest preloadMusic / preloadEffect paths (as many), in call order.
+  const std::vector<std::string>& preloadedMusic() const { return preloadedMusic_.entries(); }
+  const std::vector<std::string>& preloadedEffects() const { return preloadedEffects_.entries(); }
   // Whether the backend holds decoded data for path (false without a device or file).
   bool isMusicLoaded(const std::string& path) const;
   bool isEffectLoaded(const std::string& path) const;
@@ -107,9 +109,9 @@ class Audio {
   std::map<std::string, std::unique_ptr<Music>> music_;
   std::map<std::string, std::unique_ptr<Chunk>> effects_;
   std::map<int, float> channelGain_;
-  std::vector<std::string> effectsPlayed_;
-  std::vector<std::string> preloadedMusic_;
-  std::vector<std::string> preloadedEffects_;
+  CallRecord effectsPlayed_;
+  CallRecord preloadedMusic_;
+  CallRecord preloadedEffects_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -64,23 +65,18 @@ HttpClient::~HttpClient() {
 HttpClient::RequestId HttpClient::send(HttpRequest request) {
   std::lock_guard<std::mutex> lock(mutex_);
   const RequestId id = nextId_++;
+  if (request.callback) callbacks_[id] = std::move(request.callback);
   if (standIn_) {
-    waiting_.push_back({{id, request.url}, std::move(request)});
+    waiting_.push_back({id, request.url});
     return id;
   }
   initialiseCurlOnce();
   stopping_ = false;
-  workers_.start(
-      [this, request = std::move(request), settings = settings_,
-       generation = generation_]() mutable { run(std::move(request), settings, generation); });
+  // The worker gets the address and the limits only: the callback stays on the main thread.
+  workers_.start([this, id, url = std::move(request.url), settings = settings_] {
+    deliver(id, perform(url, settings, &stopping_));
+  });
   return id;
-}
-
-void HttpClient::run(HttpRequest request, const Settings& settings, std::uint64_t generation) {
-  HttpResponse response = perform(request.url, settings, &stopping_);
-  // Even an aborted answer goes to the main thread: the callback is released there, with
-  // whatever it holds, and the shutdown that aborted it drops it unseen.
-  if (request.callback) deliver(std::move(request.callback), std::move(response), generation);
 }
 
 HttpResponse HttpClient::perform(const std::string& url, const Settings& settings,
@@ -114,7 +110,8 @@ HttpResponse HttpClient::perform(const std::string& url, const Settings& setting
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "tasselfin");
+  const std::string agent = Platform::current().applicationName();
+  curl_easy_setopt(h, CURLOPT_USERAGENT, agent.c_str());
 
   const CURLcode result = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.statusCode);
@@ -132,15 +129,21 @@ HttpResponse HttpClient::perform(const std::string& url, const Settings& setting
   return response;
 }
 
-void HttpClient::deliver(std::function<void(HttpClient&, const HttpResponse&)> callback,
-                         HttpResponse response, std::uint64_t generation) {
-  postToMain([this, generation, callback = std::move(callback), response = std::move(response)] {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (generation != generation_) return;
-    }
-    callback(*this, response);
-  });
+void HttpClient::deliver(RequestId id, HttpResponse response) {
+  postToMain([this, id, response = std::move(response)] { complete(id, response); });
+}
+
+void HttpClient::complete(RequestId id, const HttpResponse& response) {
+  Callback callback;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = callbacks_.find(id);
+    if (found == callbacks_.end()) return;
+    callback = std::move(found->second);
+    callbacks_.erase(found);
+  }
+  // Called without the lock, so that it may send again or shut the client down.
+  callback(*this, response);
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
@@ -166,10 +169,24 @@ void HttpClient::shutdown() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    ++generation_;
     waiting_.clear();
   }
   workers_.joinAll();
+  // The answers the workers posted find no callback any more. Each dropped callback goes here,
+  // on the calling main thread and outside the lock, with what it holds: a sprite kept alive for
+  // its download is released now rather than never.
+  std::map<RequestId, Callback> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dropped.swap(callbacks_);
+  }
+}
+
+void HttpClient::reset() {
+  shutdown();
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_ = Settings{};
+  standIn_ = false;
 }
 
 void HttpClient::setStandIn(bool on) {
@@ -179,22 +196,17 @@ void HttpClient::setStandIn(bool on) {
 
 std::vector<HttpClient::Pending> HttpClient::pendingRequests() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<Pending> out;
-  out.reserve(waiting_.size());
-  for (const Waiting& w : waiting_) out.push_back(w.pending);
-  return out;
+  return waiting_;
 }
 
 bool HttpClient::answer(RequestId id, bool succeeded, const std::string& body, long statusCode) {
-  HttpRequest request;
-  std::uint64_t generation = 0;
+  Pending request;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    generation = generation_;
     auto it = waiting_.begin();
-    while (it != waiting_.end() && it->pending.id != id) ++it;
+    while (it != waiting_.end() && it->id != id) ++it;
     if (it == waiting_.end()) return false;
-    request = std::move(it->request);
+    request = *it;
     waiting_.erase(it);
   }
   HttpResponse response;
@@ -203,7 +215,7 @@ bool HttpClient::answer(RequestId id, bool succeeded, const std::string& body, l
   response.statusCode = statusCode >= 0 ? statusCode : (succeeded ? 200 : 500);
   response.body = body;
   if (!succeeded) response.error = "answered as a failure";
-  if (request.callback) deliver(std::move(request.callback), std::move(response), generation);
+  deliver(id, std::move(response));
   return true;
 }
 

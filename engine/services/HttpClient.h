@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct HttpResponse {
 struct HttpRequest {
   std::string url;
   // Runs on the main thread in a later frame; holds whatever the caller put in it, nothing else.
+  // It never leaves the main thread: it is destroyed there after its call, or by the shutdown
+  // that drops it, so what it holds (a reference to a node, say) goes with it.
   std::function<void(HttpClient&, const HttpResponse&)> callback;
 };
 
@@ -67,9 +70,13 @@ class HttpClient {
   // true when none is left running.
   bool waitUntilIdle(std::chrono::milliseconds timeout);
   std::size_t inFlight() const;
-  // Aborts running transfers, waits for their threads, and drops every response not yet
-  // delivered, also those already waiting for the next frame.
+  // Main thread. Aborts running transfers, waits for their threads, and drops every response not
+  // yet delivered, also those already waiting for the next frame; the callbacks of the dropped
+  // requests are destroyed before it returns, never called.
   void shutdown();
+  // Shuts down, then back to the state of a new process: the default limits, stand-in mode off.
+  // For tests that share a process.
+  void reset();
 
   // --- stand-in mode --------------------------------------------------------
   // On: later requests wait for answer(); off: they go to the network again.
@@ -87,14 +94,11 @@ class HttpClient {
     std::chrono::milliseconds totalTimeout{30000};
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
   };
-  struct Waiting {
-    Pending pending;
-    HttpRequest request;
-  };
-  void run(HttpRequest request, const Settings& settings, std::uint64_t generation);
-  // Hands the response to the main thread; it is dropped there if a shutdown came in between.
-  void deliver(std::function<void(HttpClient&, const HttpResponse&)> callback,
-               HttpResponse response, std::uint64_t generation);
+  using Callback = std::function<void(HttpClient&, const HttpResponse&)>;
+  // Hands the response to the main thread, where complete() runs it.
+  void deliver(RequestId id, HttpResponse response);
+  // Main thread: calls and destroys the request's callback; nothing when a shutdown dropped it.
+  void complete(RequestId id, const HttpResponse& response);
   static HttpResponse perform(const std::string& url, const Settings& settings,
                               const std::atomic<bool>* stopping);
 
@@ -103,9 +107,10 @@ class HttpClient {
   std::atomic<bool> stopping_{false};
   bool standIn_ = false;
   RequestId nextId_ = 1;
-  std::vector<Waiting> waiting_;
-  // Counts shutdowns; an answer made before the latest one is never delivered.
-  std::uint64_t generation_ = 0;
+  std::vector<Pending> waiting_;
+  // The callbacks of the requests not yet delivered, by id; only the main thread adds, calls or
+  // destroys them.
+  std::map<RequestId, Callback> callbacks_;
   // Last: destroyed first, so no worker outlives the state it uses.
   WorkerThreads workers_;
 };

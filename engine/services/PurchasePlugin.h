@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/CallRecord.h"
 #include "engine/services/InAppPurchaseListener.h"
 #include "engine/services/Product.h"
 #include "engine/services/WorkerThreads.h"
@@ -63,9 +64,13 @@ class PurchasePlugin {
   bool waitUntilIdle(std::chrono::milliseconds timeout);
   // Cancels waiting reports and joins the workers.
   void shutdown();
+  // Shuts down, then back to the state of a new process: no listener, products or record,
+  // auto-completion on with its default delay, no user-side verification. For tests that share
+  // a process.
+  void reset();
 
-  // Every call made to the plugin, in order: "init", "setListener", "enableUserSideVerification",
-  // "purchase NAME".
+  // The latest calls made to the plugin (at most CallRecord::kLimit), in order: "init",
+  // "setListener", "enableUserSideVerification", "purchase NAME".
   std::vector<std::string> calls() const;
 
  private:
@@ -81,7 +86,7 @@ class PurchasePlugin {
   bool userSideVerification_ = false;
   bool autoComplete_ = true;
   std::chrono::milliseconds delay_{500};
-  std::vector<std::string> calls_;
+  CallRecord calls_;
   bool stopping_ = false;
   // Last: destroyed first, so no worker outlives the state it uses.
   WorkerThreads workers_;

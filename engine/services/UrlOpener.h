@@ -1,9 +1,9 @@
 #pragma once
-// Opens a web page in the user's browser. On the desktop the URL goes to the
-// opener program (xdg-open, found on PATH) as one argument of a directly
-// started process, never through a shell. Every URL asked for is recorded, so
-// tests can read what was opened without a browser. Static functions only;
-// safe from any thread (the host activity reaches it through JNI).
+// Opens a web page in the user's browser through the host's platform (see
+// Platform::openWebPage); only http and https addresses are handed over.
+// The latest URLs asked for are recorded, so tests can read what was opened without
+// a browser. Static functions only; safe from any thread (the host activity
+// reaches it through JNI).
 
 #include <string>
 #include <vector>
@@ -12,16 +12,14 @@ namespace engine {
 
 class UrlOpener {
  public:
-  // Records url and hands it to the opener; false when it is not an http(s) URL, when no opener
-  // program exists, or when launching is off (the URL is recorded in every case).
+  // Records url and hands it to the platform; false when it is not an http(s) URL, when the
+  // platform could not open it, or when launching is off (the URL is recorded in every case).
   static bool openURL(const std::string& url);
-  // Every URL given to openURL, in call order.
+  // The latest URLs given to openURL (at most CallRecord::kLimit), in call order.
   static std::vector<std::string> openedURLs();
   static void clearRecord();
-  // Off: record only, start nothing (tests, headless runs). On by default.
+  // Off: record only, hand nothing to the platform (tests). On by default.
   static void setLaunchEnabled(bool enabled);
-  // The program to start: a bare name is looked up on PATH; default "xdg-open".
-  static void setProgram(const std::string& program);
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ namespace {
 
 Texture* loadPicture(const std::string& name) {
   if (name.empty()) return nullptr;
-  return Director::instance().textureCache().textureFor(name);
+  return Stage::current().textureCache().textureFor(name);
 }
 
 }  // namespace
@@ -21,13 +21,7 @@ Button::Button() = default;
 Button::~Button() = default;
 
 Button* Button::create(const std::string& normal, const std::string& pressed) {
-  auto* button = new Button();
-  if (!button->initWithPictures(normal, pressed)) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
+  return createAutoreleasedWith<Button>(&Button::initWithPictures, normal, pressed);
 }
 
 bool Button::init() {

@@ -48,6 +48,7 @@ class Button : public Widget {
 
  protected:
   Button();
+  friend class Creator;
 
  private:
   std::string normalName_;

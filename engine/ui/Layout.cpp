@@ -1,9 +1,9 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -12,13 +12,7 @@ Layout::Layout() = default;
 Layout::~Layout() = default;
 
 Layout* Layout::create() {
-  auto* layout = new Layout();
-  if (!layout->init()) {
-    delete layout;
-    return nullptr;
-  }
-  layout->autorelease();
-  return layout;
+  return createAutoreleased<Layout>();
 }
 
 bool Layout::init() {
@@ -29,7 +23,7 @@ bool Layout::init() {
 
 void Layout::setBackgroundImage(const std::string& file) {
   backgroundName_ = file;
-  background_ = file.empty() ? nullptr : Director::instance().textureCache().textureFor(file);
+  background_ = file.empty() ? nullptr : Stage::current().textureCache().textureFor(file);
 }
 
 void Layout::draw(Renderer& renderer, const Affine& world) {

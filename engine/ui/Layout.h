@@ -34,6 +34,7 @@ class Layout : public Widget {
 
  protected:
   Layout();
+  friend class Creator;
 
  private:
   std::string backgroundName_;

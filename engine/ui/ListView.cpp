@@ -7,13 +7,7 @@ namespace engine {
 ListView::ListView() = default;
 
 ListView* ListView::create() {
-  auto* list = new ListView();
-  if (!list->init()) {
-    delete list;
-    return nullptr;
-  }
-  list->autorelease();
-  return list;
+  return createAutoreleased<ListView>();
 }
 
 bool ListView::init() {
@@ -96,7 +90,7 @@ void ListView::onDescendantEvent(Widget* widget, TouchEventType type) {
       selecting_ = nullptr;
       fireSelection(EventType::SelectionEnd);
       break;
-    case TouchEventType::Canceled:
+    case TouchEventType::Cancelled:
       if (selecting_ == widget) selecting_ = nullptr;
       break;
     case TouchEventType::Moved:

@@ -51,6 +51,7 @@ class ListView : public ScrollingView {
 
  protected:
   ListView();
+  friend class Creator;
 
  private:
   int indexOfItem(const Node* node) const;

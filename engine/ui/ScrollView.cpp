@@ -5,13 +5,7 @@ namespace engine {
 ScrollView::ScrollView() = default;
 
 ScrollView* ScrollView::create() {
-  auto* view = new ScrollView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return createAutoreleased<ScrollView>();
 }
 
 bool ScrollView::init() {

@@ -37,6 +37,7 @@ class ScrollView : public ScrollingView {
 
  protected:
   ScrollView();
+  friend class Creator;
 
  private:
   Direction direction_ = Direction::Horizontal;

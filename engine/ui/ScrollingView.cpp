@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
@@ -125,7 +125,7 @@ void ScrollingView::onTouchEnded(const Touch&) {
   endDrag();
 }
 
-void ScrollingView::onTouchCanceled(const Touch&) {
+void ScrollingView::onTouchCancelled(const Touch&) {
   endDrag();
 }
 

@@ -65,7 +65,7 @@ class ScrollingView : public Widget {
   void onTouchBegan(const Touch& touch) override;
   void onTouchMoved(const Touch& touch) override;
   void onTouchEnded(const Touch& touch) override;
-  void onTouchCanceled(const Touch& touch) override;
+  void onTouchCancelled(const Touch& touch) override;
   // Views follow drags themselves and never hand them to an outer view.
   bool yieldsDrags() const override { return false; }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Stage.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/ScrollingView.h"
 
 namespace engine {
@@ -24,13 +24,7 @@ Widget::Widget() = default;
 Widget::~Widget() = default;
 
 Widget* Widget::create() {
-  auto* widget = new Widget();
-  if (!widget->init()) {
-    delete widget;
-    return nullptr;
-  }
-  widget->autorelease();
-  return widget;
+  return createAutoreleased<Widget>();
 }
 
 bool Widget::init() {
@@ -44,7 +38,7 @@ bool Widget::init() {
   listener->onBegan = [this](const Touch& touch) { return handleBegan(touch); };
   listener->onMoved = [this](const Touch& touch) { handleMoved(touch); };
   listener->onEnded = [this](const Touch& touch) { handleEnded(touch); };
-  listener->onCancelled = [this](const Touch& touch) { handleCanceled(touch); };
+  listener->onCancelled = [this](const Touch& touch) { handleCancelled(touch); };
   listener->hitTest = [this](Vec2 world) { return wouldClaim(world); };
   addTouchListener(listener);
   return true;
@@ -93,7 +87,7 @@ bool Widget::wouldClaim(Vec2 world) const {
 void Widget::onTouchBegan(const Touch&) {}
 void Widget::onTouchMoved(const Touch&) {}
 void Widget::onTouchEnded(const Touch&) {}
-void Widget::onTouchCanceled(const Touch&) {}
+void Widget::onTouchCancelled(const Touch&) {}
 
 ScrollingView* Widget::enclosingView() const {
   for (Node* node = parent(); node; node = node->parent()) {
@@ -136,8 +130,7 @@ void Widget::handleMoved(const Touch& touch) {
     if (ScrollingView* found = viewTakingDrag(touch)) {
       RefPtr<ScrollingView> view(found);
       // The dispatcher cancels this widget's claim before the view starts to follow.
-      if (Director::instance().touchDispatcher().transferClaim(touch.id, listener_.get(),
-                                                               view->touchListener()) &&
+      if (Stage::current().transferTouchClaim(touch.id, listener_.get(), view->touchListener()) &&
           view->isRunning()) {
         view->adoptDrag(touch);
       }
@@ -156,16 +149,16 @@ void Widget::handleEnded(const Touch& touch) {
   if (inside) {
     onTouchEnded(touch);
   } else {
-    onTouchCanceled(touch);
+    onTouchCancelled(touch);
   }
-  deliver(inside ? TouchEventType::Ended : TouchEventType::Canceled);
+  deliver(inside ? TouchEventType::Ended : TouchEventType::Cancelled);
 }
 
-void Widget::handleCanceled(const Touch& touch) {
+void Widget::handleCancelled(const Touch& touch) {
   RefPtr<Widget> guard(this);
   setHighlighted(false);
-  onTouchCanceled(touch);
-  deliver(TouchEventType::Canceled);
+  onTouchCancelled(touch);
+  deliver(TouchEventType::Cancelled);
 }
 
 }  // namespace engine

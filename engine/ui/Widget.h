@@ -21,7 +21,7 @@ class ScrollingView;
 class TouchListener;
 struct Touch;
 
-enum class TouchEventType { Began, Moved, Ended, Canceled };
+enum class TouchEventType { Began, Moved, Ended, Cancelled };
 
 class Widget : public Node {
  public:
@@ -59,11 +59,12 @@ class Widget : public Node {
 
  protected:
   Widget();
+  friend class Creator;
   // Hooks for subclasses, run before the game's callback sees the event.
   virtual void onTouchBegan(const Touch& touch);
   virtual void onTouchMoved(const Touch& touch);
   virtual void onTouchEnded(const Touch& touch);
-  virtual void onTouchCanceled(const Touch& touch);
+  virtual void onTouchCancelled(const Touch& touch);
   // Whether a drag along a view's axis hands the touch to that view (views follow their own).
   virtual bool yieldsDrags() const { return true; }
   // Re-attaches the listener when a removal with cleanup made the node forget it.
@@ -73,7 +74,7 @@ class Widget : public Node {
   bool handleBegan(const Touch& touch);
   void handleMoved(const Touch& touch);
   void handleEnded(const Touch& touch);
-  void handleCanceled(const Touch& touch);
+  void handleCancelled(const Touch& touch);
   // The nearest ancestor view that wants to take this drag, or null.
   ScrollingView* viewTakingDrag(const Touch& touch) const;
   // The nearest enclosing view, told of this widget's events after the game's callback.

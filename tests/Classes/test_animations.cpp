@@ -16,7 +16,7 @@
 #include "GameTypes.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/TimedAction.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
@@ -49,7 +49,10 @@ class AnimationsTest : public gamedata::DataFixture {
     harness_->step(0);
     ownAreas(1);
   }
-  void TearDown() override { harness_.reset(); }
+  void TearDown() override {
+    harness_.reset();
+    DataFixture::TearDown();
+  }
 
   void ownAreas(int count) {
     exec("DELETE FROM area;");

@@ -21,10 +21,11 @@
 #include "Splash.h"
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/View.h"
 #include "engine/services/Audio.h"
 #include "engine/services/PurchasePlugin.h"
@@ -44,6 +45,12 @@ class LookalikeYard : public Main {
 
 class GameApplicationTest : public GameHarnessTest {
  protected:
+  // The application libraryInit made goes with the engine that calls it.
+  void TearDown() override {
+    harness.reset();
+    delete engine::Application::instance();
+  }
+
   // Runs the library entry as the host's load hook does and launches.
   void launch(std::function<void()> arrange = {}) {
     libraryInit(nullptr);
@@ -110,6 +117,13 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
   EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
   EXPECT_EQ(director.designSize(), engine::Size(640, 1136));
   EXPECT_EQ(engine::FileUtils::instance().searchPaths(), std::vector<std::string>{"ui"});
+  // Three areas in the test's master: no asset wider than their background decodes.
+  EXPECT_EQ(director.textureCache().pictureLimit().width, 1920);
+  EXPECT_EQ(director.textureCache().pictureLimit().height, 1136);
+  ASSERT_TRUE(engine::testing::writePng(harness->assets().file("ui/too_wide.png"), 1921, 2,
+                                             engine::Color4B::white()));
+  EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
+  EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);
   const auto calls = engine::PurchasePlugin::instance().calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls[0], "init");

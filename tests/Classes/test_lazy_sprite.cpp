@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "LazySprite.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -46,8 +46,8 @@ class LazySpriteTest : public ::testing::Test {
       logs_.push_back(record);
     });
     HttpClient::instance().setStandIn(true);
-    ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("icon.png"), 24, 16,
-                                               engine::Color4B(10, 200, 30)));
+    ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("icon.png"), 24, 16,
+                                          engine::Color4B(10, 200, 30)));
     png_ = harness_.assets().read("icon.png");
     ASSERT_FALSE(png_.empty());
   }
@@ -233,6 +233,26 @@ TEST_F(LazySpriteTest, LeavingDuringTheTextureLoadShowsNothingAndFreesTheSprite)
   EXPECT_FALSE(spriteAlive());
 }
 
+TEST_F(LazySpriteTest, AShutdownDuringTheDownloadGivesTheRequestsReferenceUp) {
+  LazySprite* sprite = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(sprite, nullptr);
+  harness_.step();
+  ASSERT_EQ(sprite->referenceCount(), 2) << "the parent and the request";
+  // The host quits mid-download: no answer and no later frame will come.
+  HttpClient::instance().shutdown();
+  EXPECT_EQ(sprite->referenceCount(), 1) << "only the parent is left";
+  sprite->removeFromParent();
+  EXPECT_FALSE(spriteAlive());
+
+  // A sprite whose screen has gone already goes with the shutdown itself.
+  create(kIconUrl, "LazySprite/", false);
+  harness_.step();
+  EXPECT_TRUE(spriteAlive()) << "the request holds it";
+  HttpClient::instance().shutdown();
+  EXPECT_FALSE(spriteAlive());
+  EXPECT_TRUE(loadedWith_.empty());
+}
+
 TEST_F(LazySpriteTest, ABodyThatIsNoPictureLeavesTheSpriteEmptyWithoutAWord) {
   struct Case {
     const char* what;
@@ -255,6 +275,95 @@ TEST_F(LazySpriteTest, ABodyThatIsNoPictureLeavesTheSpriteEmptyWithoutAWord) {
   }
   EXPECT_FALSE(spriteAlive());
   EXPECT_TRUE(logs().empty());
+}
+
+TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
+  // The house ads change their icons under the same address.
+  LazySprite* first = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(first, nullptr);
+  answer(true, png_, 200);
+  harness_.step();
+  harness_.step();
+  ASSERT_NE(first->texture(), nullptr);
+  EXPECT_EQ(first->contentSize(), engine::Size(24, 16));
+
+  ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("new.png"), 30, 10,
+                                             engine::Color4B(200, 20, 20)));
+  LazySprite* second = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(second, nullptr);
+  answer(true, harness_.assets().read("new.png"), 200);
+  harness_.step();
+  harness_.step();
+  ASSERT_NE(second->texture(), nullptr);
+  EXPECT_EQ(second->contentSize(), engine::Size(30, 10));
+  EXPECT_EQ(second->texture()->width(), 30);
+  EXPECT_EQ(first->texture()->width(), 24) << "the first sprite keeps what it shows";
+
+  // Same size, same byte count, within the same instant: only the colour differs.
+  ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("blue.png"), 30, 10,
+                                             engine::Color4B(20, 20, 200)));
+  ASSERT_EQ(harness_.assets().read("blue.png").size(), harness_.assets().read("new.png").size());
+  LazySprite* third = create(kIconUrl, "LazySprite/", true);
+  ASSERT_NE(third, nullptr);
+  third->setPosition(320, 568);
+  answer(true, harness_.assets().read("blue.png"), 200);
+  harness_.step();
+  harness_.step();
+  ASSERT_NE(third->texture(), nullptr);
+  EXPECT_NE(third->texture(), second->texture());
+  const engine::Color4B shown = harness_.pixelAtDesign(320, 568);
+  EXPECT_EQ(shown, engine::Color4B(20, 20, 200))
+      << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+  EXPECT_EQ(loadedWith_, (std::vector<LazySprite*>{first, second, third}));
+}
+
+TEST_F(LazySpriteTest, ADownloadedPictureBeyond4096PixelsASideIsNeverDecoded) {
+  LoopbackServer server;
+  ASSERT_NE(server.port(), 0);
+  HttpClient::instance().setStandIn(false);
+  struct Case {
+    const char* path;
+    int w, h;
+    bool shows;
+  };
+  const std::array<Case, 3> kCases{{
+      {"/edge.png", 4096, 2, true},
+      {"/wide.png", 4097, 2, false},
+      {"/tall.png", 2, 4097, false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(engine::testing::writePng(harness_.assets().file(c.path + 1), c.w, c.h,
+                                               engine::Color4B(1, 2, 3)));
+    server.route(c.path, harness_.assets().read(c.path + 1));
+    {
+      std::lock_guard<std::mutex> lock(logMutex_);
+      logs_.clear();
+    }
+    loadedWith_.clear();
+    LazySprite* sprite = create(server.url(c.path), "LazySprite/", true);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(HttpClient::instance().waitUntilIdle(std::chrono::seconds(10)));
+    harness_.step();  // the response: the file is written, the load starts
+    harness_.step();  // the texture, or the refusal
+    EXPECT_TRUE(std::filesystem::exists(sprite->filePath())) << "the download itself arrived";
+    EXPECT_EQ(sprite->texture() != nullptr, c.shows);
+    EXPECT_EQ(loadedWith_.size(), c.shows ? 1u : 0u);
+    const std::vector<engine::LogRecord> lines = logs();
+    if (c.shows) {
+      EXPECT_EQ(sprite->contentSize(),
+                engine::Size(static_cast<float>(c.w), static_cast<float>(c.h)));
+      EXPECT_TRUE(lines.empty());
+    } else {
+      EXPECT_EQ(sprite->contentSize(), engine::Size(0, 0));
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].message.find("larger than 4096x4096"), std::string::npos)
+          << lines[0].message;
+    }
+    EXPECT_EQ(sprite->referenceCount(), 1);
+    sprite->removeFromParent();
+  }
+  EXPECT_FALSE(spriteAlive());
 }
 
 }  // namespace

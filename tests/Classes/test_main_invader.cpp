@@ -38,11 +38,11 @@ class MainInvaderTest : public YardFixture {
     const std::string root = engine::FileUtils::instance().assetRoot() + "ui/";
     for (const char* name :
          {"invader/eat1.png", "invader/eat2.png", "invader/move1.png", "invader/move2.png"}) {
-      ASSERT_TRUE(engine::testing::writeSolidPng(root + name, kInvaderWidth, kInvaderHeight,
+      ASSERT_TRUE(engine::testing::writePng(root + name, kInvaderWidth, kInvaderHeight,
                                                  {120, 110, 100, 255}));
     }
     ASSERT_TRUE(
-        engine::testing::writeSolidPng(root + "effect_shougeki.png", 80, 80, {250, 230, 90, 255}));
+        engine::testing::writePng(root + "effect_shougeki.png", 80, 80, {250, 230, 90, 255}));
   }
 
   void addInvasion(int type, long long arrival, long long leave, int number = 0, int kills = 0,

@@ -26,7 +26,7 @@ class ProbeScreen : public engine::Layer {
   ProbeScreen() = default;
 
  private:
-  friend class ScreenFactory<ProbeScreen>;
+  friend class engine::Creator;
 };
 
 class ScreenFactoryTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 #include "Popup.h"
 #include "Purchase.h"
 #include "ScreenFrame.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

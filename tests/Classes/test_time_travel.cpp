@@ -9,7 +9,7 @@
 #include "Main.h"
 #include "TimeTravel.h"
 #include "app/GameHarness.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {

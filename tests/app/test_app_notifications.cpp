@@ -1,8 +1,9 @@
 // The local notifications as the host sees them: the library entry takes the
 // host's real Java VM, and the recording host activity lists every call the
 // game makes, in order. The launch cancels ids 1, 2, 3, then 5, then 4, then
-// one cat id per arrival still to come; each move to the background hands over
-// the reminders, the invader, the food and the cat arrivals of that moment.
+// the cat ids handed over before (at least one per arrival still to come); each
+// move to the background hands over the reminders, the invader, the food and
+// the cat arrivals of that moment.
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -16,12 +17,18 @@
 #include "Constants.h"
 #include "app/GameHarness.h"
 #include "desktop/EmbeddedJvm.h"
-#include "engine/core/Application.h"
+#include "engine/app/Application.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/WallClock.h"
 #include "engine/services/Jni.h"
 #include "jni/LibraryEntry.h"
 #include "jvm/HostRecord.h"
+#include "support/ProcessPerTest.h"
 
 namespace {
+
+// A VM can be created once per process: run whole, the executable gives each test its own.
+[[maybe_unused]] const bool kProcessPerTest = engine::testing::runTestsInOwnProcesses();
 
 using gametest::GameHarnessTest;
 using gametest::HarnessSetUp;
@@ -102,6 +109,36 @@ TEST_F(AppNotificationsTest, LaunchCancelsOneCatIdPerArrivalBeforeTheAwayInvader
          ", " + toyRow(2, 2, -60) + ", " + toyRow(3, 3, 8 * 3600) + ", " + toyRow(4, 4, 7200) +
          ", (5, 1, 5, 0, 0, 0, 0);");
   EXPECT_EQ(recorded(), cancels({1, 2, 3, 5, 4, 6, 7}));
+}
+
+TEST_F(AppNotificationsTest, RelaunchCancelsEveryCatIdHandedOverEvenAfterAnArrivalPassed) {
+  // Food for 10 hours brings the away invader (18:00 to 18:20); cats arrive at 13:00 and 18:10,
+  // so the move to the background at noon hands over ids 6 and 7.
+  launch();
+  exec("INSERT INTO food_spot (food_id, expiration_time) VALUES (1, " + at(10 * 3600) + ");" +
+       kToyColumns + toyRow(1, 1, 3600) + ", " + toyRow(2, 2, 22200) + ";");
+  harness->enterBackground();
+  const std::vector<std::string> handedOver = recorded();
+  ASSERT_FALSE(handedOver.empty());
+  EXPECT_EQ(handedOver.back(), "setLocalNotification 7 22200 " + pushTexts()[5]);
+
+  // At 14:00 the process starts again: only the 18:10 arrival still qualifies, yet the reminder
+  // for 13:00 and the one for 18:10 are both still with the host. The application holds no
+  // state, so launching it again over the same files is what a new process does.
+  engine::WallClock::setFake(static_cast<std::time_t>(kNoon + 2 * 3600));
+  engine::KeyValueStore::instance().reload();
+  ASSERT_TRUE(engine::Application::instance()->onLaunch());
+  std::vector<std::string> calls = recorded();
+  calls.erase(calls.begin(), calls.begin() + static_cast<long>(handedOver.size()));
+  EXPECT_EQ(calls, cancels({1, 2, 3, 5, 4, 6, 7}));
+
+  // Once cancelled they are not cancelled again by the launch after.
+  const std::size_t atRelaunch = recorded().size();
+  engine::KeyValueStore::instance().reload();
+  ASSERT_TRUE(engine::Application::instance()->onLaunch());
+  calls = recorded();
+  calls.erase(calls.begin(), calls.begin() + static_cast<long>(atRelaunch));
+  EXPECT_EQ(calls, cancels({1, 2, 3, 5, 4, 6})) << "the 18:10 arrival still qualifies";
 }
 
 TEST_F(AppNotificationsTest, LoadHookHandsTheVmToTheEngine) {

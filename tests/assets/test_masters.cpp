@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "MasterRules.h"
 #include "PackPaths.h"
+#include "desktop/HostOptions.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempDir.h"
 
@@ -37,6 +39,28 @@ TEST(ShippedMasters, PackCopiesMatchTheSources) {
     ASSERT_FALSE(source.empty());
     EXPECT_EQ(files.readAll(packRoot() + "csv/" + m + ".csv"), source);
   }
+}
+
+// The largest number in one column of a shipped master.
+int largest(const std::string& master, std::size_t column) {
+  int most = 0;
+  for (const auto& row : Common::getCSV(master)) {
+    if (column < row.size()) most = std::max(most, Common::stoi(row[column]));
+  }
+  return most;
+}
+
+TEST(ShippedMasters, TheLongestTimeAheadFitsTheHostsClockMargin) {
+  // The host refuses clocks closer to the 32-bit end than its margin: every time the game stores
+  // must fit in it. The masters give the food's length, and a visit's latest arrival plus its
+  // longest stay; the away invader comes at most a day and a half ahead.
+  pointAt(packRoot());
+  const int food = largest("food", 6) * 60;
+  const int visit = largest("toy", 6) + largest("anime", 6) * 60;
+  ASSERT_GT(food, 0);
+  ASSERT_GT(visit, 0);
+  const long long awayInvader = 36 * 3600;
+  EXPECT_LE(std::max(food, visit) + awayInvader, desktop::HostOptions::kClockMargin);
 }
 
 // The smallest masters the game runs on; each case below breaks one of them.

@@ -3,30 +3,32 @@
 // animation distinct where the player must see a change.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Common.h"
 #include "Constants.h"
+#include "GameApplication.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
+#include "ShopParent.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PictureHeader.h"
+#include "support/Images.h"
 
 namespace assetcheck {
 namespace {
 
-struct FreeSurface {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Surface = engine::SurfacePtr;
 struct FreeMusic {
   void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
@@ -34,9 +36,7 @@ using Music = std::unique_ptr<Mix_Music, FreeMusic>;
 
 // The picture as RGBA32, or null when missing or not decodable.
 Surface load(const std::string& name) {
-  Surface raw(IMG_Load((packRoot() + "ui/" + name).c_str()));
-  if (!raw) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  return engine::testing::readPng(packRoot() + "ui/" + name);
 }
 
 bool samePixels(SDL_Surface* a, SDL_Surface* b) {
@@ -81,6 +81,20 @@ TEST_F(Pack, EveryPictureOfTheInventoryDecodesAndShowsSomething) {
     }
   }
   EXPECT_TRUE(bad.empty()) << bad.size() << " bad pictures:" << joined(bad);
+}
+
+TEST_F(Pack, NoPictureIsLargerThanTheLaunchLetsDecode) {
+  const engine::PictureSize limit = GameApplication::largestPicture();
+  std::vector<std::string> bad;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(packRoot() + "ui")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+    const engine::PictureHeader header = engine::readPictureHeader(entry.path().string());
+    if (header.format != engine::PictureFormat::Png || !limit.holds(header.size)) {
+      bad.push_back(entry.path().string() + ": " + std::to_string(header.size.width) + "x" +
+                    std::to_string(header.size.height));
+    }
+  }
+  EXPECT_TRUE(bad.empty()) << "beyond " << limit.width << "x" << limit.height << ":" << joined(bad);
 }
 
 TEST_F(Pack, PictureSizesFitTheLayout) {
@@ -155,6 +169,41 @@ TEST_F(Pack, CatFramesLineUpAndChangeWhereTheyMust) {
   Surface walk2 = load("invader/move2.png");
   ASSERT_TRUE(walk1 && walk2);
   EXPECT_FALSE(samePixels(walk1.get(), walk2.get()));
+}
+
+// The largest difference of one channel between two pixels of an RGBA32 surface.
+int channelStep(SDL_Surface* s, int x1, int x2, int y) {
+  const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
+  int most = 0;
+  for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(row[x1 * 4 + c] - row[x2 * 4 + c]));
+  return most;
+}
+
+TEST_F(Pack, TheYardBackgroundRunsOnAcrossEveryAreaEdge) {
+  Surface yard = load("background.png");
+  ASSERT_NE(yard, nullptr);
+  const int areas = yard->w / 640;
+  ASSERT_GE(areas, 2) << "the pack's yard has one area only: no edge to check";
+  // A seam is a step at the edge between columns that are each smooth on their own side. Sky
+  // and lawn are checked (the top quarter and the bottom half); things drawn on them may make a
+  // step in a few rows.
+  struct Band {
+    const char* name;
+    int from, to;
+  };
+  const std::array<Band, 2> bands{{{"sky", 0, yard->h / 4}, {"lawn", yard->h / 2, yard->h}}};
+  for (int edge = 640; edge < yard->w; edge += 640) {
+    for (const Band& band : bands) {
+      SCOPED_TRACE(std::string(band.name) + " at x " + std::to_string(edge));
+      int steps = 0;
+      for (int y = band.from; y < band.to; ++y) {
+        const bool smoothSides = channelStep(yard.get(), edge - 2, edge - 1, y) <= 2 &&
+                                 channelStep(yard.get(), edge, edge + 1, y) <= 2;
+        if (smoothSides && channelStep(yard.get(), edge - 1, edge, y) > 5) ++steps;
+      }
+      EXPECT_LT(steps, (band.to - band.from) / 50) << steps << " rows jump at the edge";
+    }
+  }
 }
 
 TEST_F(Pack, DigitPicturesDiffer) {
@@ -234,6 +283,28 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
     const std::string& store = (*product)[1];
     EXPECT_EQ(store.size(), kStoreIdentifierPrefixLength + pack[0].size()) << store;
     EXPECT_EQ(store.substr(std::min(kStoreIdentifierPrefixLength, store.size())), pack[0]) << store;
+  }
+}
+
+TEST_F(Pack, TheLocalHouseAdServerHasAPictureAndAPageAtEveryPathTheShopAsks) {
+  const char* binary = std::getenv("TASSELFIN_BINARY_DIR");
+  const std::string served =
+      std::string(binary != nullptr ? binary : TASSELFIN_BUILD_ROOT) + "/house_ads";
+  const std::string origin = "http://" + ShopParent::houseAdHost();
+  engine::FileUtils& files = engine::FileUtils::instance();
+  for (int n = 1; n <= ShopParent::kHouseAdIcons; ++n) {
+    SCOPED_TRACE(n);
+    const std::string icon = ShopParent::houseAdIconURL(n).substr(origin.size());
+    const std::string page = ShopParent::houseAdPageURL(n).substr(origin.size());
+    const engine::Size picture = engine::testing::pngSize(served + icon);
+    ASSERT_GT(picture.width, 0) << served + icon;
+    // Shown at 0.79 with 0.19 W between centres: wider than about 150 units, they would touch.
+    EXPECT_LE(picture.width, 150);
+    EXPECT_GT(picture.width, 60);
+    const std::string html = files.readAll(served + page);
+    ASSERT_FALSE(html.empty()) << served + page;
+    EXPECT_NE(html.find("img/homeicon" + std::to_string(n) + ".png"), std::string::npos)
+        << "the page shows its own icon";
   }
 }
 

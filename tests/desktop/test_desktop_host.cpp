@@ -1,13 +1,13 @@
 // The desktop host run as a real process with the game library, headless and scripted:
 // the launch into the yard, drags, shots read back as PNGs against the pack's pictures,
-// the scene line, the life cycle, and malformed scripts stopping with status 2.
+// the scene line, the life cycle, the login bonus on a new local day set by the clock,
+// malformed scripts stopping with status 2, failed commands with status 3, and the start
+// refusing a broken pack, an unstorable clock and a window that nobody would see.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/HostOptions.h"
+#include "support/Images.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -77,31 +80,26 @@ struct Pixel {
   int r, g, b;
 };
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-SurfacePtr loadRgba(const std::string& png) {
-  SurfacePtr loaded(IMG_Load(png.c_str()), SDL_FreeSurface);
-  if (!loaded) return {nullptr, SDL_FreeSurface};
-  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
-}
+using engine::SurfacePtr;
+using engine::testing::readPng;
 
 // The pixel at column x, row `row` from the top, or {-1, -1, -1}.
 Pixel pixelOf(const SurfacePtr& image, int x, int row) {
   if (!image || x < 0 || row < 0 || x >= image->w || row >= image->h) return {-1, -1, -1};
-  const auto* p = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
-  return {p[0], p[1], p[2]};
+  const engine::Color4B p = engine::testing::readPixel(image.get(), x, row);
+  return {p.r, p.g, p.b};
 }
 
 // The pixel under a design point (y up) of a 640 x 1136 shot.
 Pixel shotPixel(const std::string& png, int x, int y) {
-  const SurfacePtr shot = loadRgba(png);
+  const SurfacePtr shot = readPng(png);
   if (!shot || shot->w != 640 || shot->h != 1136) return {-1, -1, -1};
   return pixelOf(shot, x, 1135 - y);
 }
 
 // A pixel of one of the pack's pictures, at column x and row `row` from its top.
 Pixel packPixel(const std::string& picture, int x, int row) {
-  return pixelOf(loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
+  return pixelOf(readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
 }
 
 // Within 2 per channel: the software renderer may sample a texel off the exact one.
@@ -185,14 +183,13 @@ TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
 TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   // A first run makes the database copy; the test then owns two yard areas in it.
   ASSERT_EQ(script("quit\n").status, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
-  const int inserted = sqlite3_exec(
-      db,
-      "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
-      nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  ASSERT_EQ(inserted, SQLITE_OK);
+  {
+    const engine::testing::SqliteDb db =
+        engine::testing::openSqlite(dir_ + "data/tasselfin.db", SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(engine::testing::execSql(db.get(),
+                                         "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO "
+                                         "area (id, number) VALUES (2, 1);"));
+  }
 
   const HostRun run = script(
       "wait 1.6\n"
@@ -201,8 +198,8 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
       "shot " +
       dir_ + "scrolled.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(shot && background);
   // The yard moved with the finger: find the offset at which a row of the shot
   // matches the background.
@@ -217,6 +214,71 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   }
   EXPECT_GE(offset, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
   EXPECT_LE(offset, 500);
+}
+
+// The rows of a shot between the yard's header and its footer, where an empty yard shows
+// nothing but its background.
+constexpr int kYardTopRow = 90;
+constexpr int kYardBottomRow = 900;
+
+// Pixels of a 640 x 1136 shot, between the header and the footer, that differ by more than 2 in
+// a channel from the background's columns offset to offset + 639; -1 when either picture is
+// missing.
+int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int offset) {
+  if (!shot || !background || shot->w != 640 || shot->h != 1136) return -1;
+  int off = 0;
+  for (int row = kYardTopRow; row < kYardBottomRow; ++row) {
+    for (int x = 0; x < shot->w; ++x) {
+      const Pixel a = pixelOf(shot, x, row), b = pixelOf(background, x + offset, row);
+      if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++off;
+    }
+  }
+  return off;
+}
+
+TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
+  // The software renderer once sampled the off-screen part of the picture wrongly and, with
+  // three areas dragged to the right end, crashed.
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  ASSERT_TRUE(background);
+  for (int areas = 1; areas <= 3; ++areas) {
+    SCOPED_TRACE(std::to_string(areas) + " areas");
+    const std::string data = dir_ + "data" + std::to_string(areas);
+    const std::string session = dir_ + "session.txt";
+    std::ofstream(session) << "quit\n";
+    ASSERT_EQ(host({"--headless", "--data-dir", data, "--script", session}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/tasselfin.db").c_str(), &db), SQLITE_OK);
+    std::string owned = "INSERT INTO area VALUES (1,1)";
+    for (int id = 2; id <= areas; ++id) owned += ",(" + std::to_string(id) + ",1)";
+    const int inserted = sqlite3_exec(db, owned.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(inserted, SQLITE_OK);
+
+    const int end = 640 * (areas - 1);
+    std::ofstream(session) << "wait 1.6\nshot " << dir_ << "start.png\n"
+                           << "drag 620 500 " << 620 - end / 2 << " 500 1\nwait 0.5\n"
+                           << "shot " << dir_ << "middle.png\n"
+                           << "drag 620 500 20 500 1\nwait 0.5\ndrag 620 500 -60 500 1\n"
+                           << "wait 0.5\nshot " << dir_ << "end.png\n";
+    const HostRun run = host({"--headless", "--data-dir", data, "--script", session});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const SurfacePtr middle = readPng(dir_ + "middle.png");
+    ASSERT_TRUE(middle);
+    // The drag's own inertia decides where the middle lands: the crop it matches.
+    int offset = -1;
+    for (int candidate = 0; candidate <= end && offset < 0; ++candidate) {
+      if (std::abs(pixelOf(middle, 320, 200).r - pixelOf(background, 320 + candidate, 200).r) <=
+              2 &&
+          pixelsOffTheCrop(middle, background, candidate) == 0) {
+        offset = candidate;
+      }
+    }
+    EXPECT_NEAR(offset, end / 2, 40 + end / 8) << "the middle shot matches no crop near the middle";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "start.png"), background, 0), 0) << "start";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "end.png"), background, end), 0) << "end";
+  }
 }
 
 TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
@@ -240,6 +302,94 @@ TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
       << run.out;
   EXPECT_EQ(count(run.out, "cancelLocalNotification"), 5u) << "only the launch cancels";
   EXPECT_EQ(count(run.out, "setLocalNotification"), 6u) << "each move to the background sets";
+}
+
+// TZ for the host processes started while it lives; the test's own zone comes back after.
+class HostTimeZone {
+ public:
+  explicit HostTimeZone(const char* tz) {
+    if (const char* before = std::getenv("TZ")) before_ = before;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~HostTimeZone() {
+    if (before_.empty()) {
+      unsetenv("TZ");
+    } else {
+      setenv("TZ", before_.c_str(), 1);
+    }
+    tzset();
+  }
+  HostTimeZone(const HostTimeZone&) = delete;
+  HostTimeZone& operator=(const HostTimeZone&) = delete;
+
+ private:
+  std::string before_;
+};
+
+// The "scene: ..." lines of a run's output, in order.
+std::vector<std::string> sceneLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while ((at = out.find("scene: ", at)) != std::string::npos) {
+    const std::size_t end = out.find('\n', at);
+    lines.push_back(out.substr(at + 7, end - at - 7));
+    at = end;
+  }
+  return lines;
+}
+
+TEST_F(DesktopHostTest, TheClockSetToANewLocalDayOpensTheLoginBonusAtTheNextRouting) {
+  // A first run makes the database copy; the test then stands in for a finished first run: the
+  // coin rows and the stored flag.
+  ASSERT_EQ(script("quit\n").status, 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
+  const int seeded = sqlite3_exec(db, "INSERT INTO coin (id, number) VALUES (1, 200), (2, 0);",
+                                  nullptr, nullptr, nullptr);
+  ASSERT_EQ(seeded, SQLITE_OK);
+  std::ofstream(dir_ + "data/settings.kv", std::ios::binary)
+      << "tasselfin-kv 1\nb\tTutorialCompleteFlag\t1\nend\n";
+
+  // 23:58:30, 23:59:30 and 00:01 of 9 and 10 May 2026 in Tokyo.
+  const HostTimeZone zone("JST-9");
+  const long long start = 1778338710, lateSameDay = 1778338770, nextDay = 1778338860;
+  // The close button of the board stands at (320, 0.37 H).
+  std::ofstream(dir_ + "session.txt")
+      << "wait 1.6\nscene\nshot " << dir_ << "first.png\ntap 320 420\nwait 0.1\nscene\n"
+      << "clock =" << lateSameDay << "\nbackground\nforeground\nwait 1.6\nscene\n"
+      << "clock =" << nextDay << "\nbackground\nforeground\nwait 1.6\nscene\nshot " << dir_
+      << "next.png\ntap 320 420\nwait 0.1\nscene\n";
+  const HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--clock",
+                            "=" + std::to_string(start), "--script", dir_ + "session.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sceneLines(run.out),
+            (std::vector<std::string>{"LoginEvent", "Main", "Main", "LoginEvent", "Main"}))
+      << run.out;
+
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db,
+                "SELECT (SELECT COUNT(*) FROM login), (SELECT MAX(login_time) FROM login), "
+                "(SELECT number FROM coin WHERE id = 1), (SELECT number FROM coin WHERE id = 2);",
+                -1, &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(statement, 0), 1) << "one login row, updated";
+  // The headless clock runs on with the frames: the bonus came a second or two after 00:01.
+  EXPECT_GE(sqlite3_column_int64(statement, 1), nextDay);
+  EXPECT_LE(sqlite3_column_int64(statement, 1), nextDay + 5);
+  const long long normal = sqlite3_column_int64(statement, 2);
+  const long long golden = sqlite3_column_int64(statement, 3);
+  EXPECT_TRUE(normal > 200 || golden > 0) << normal << " and " << golden << " after two bonuses";
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+
+  for (const char* shot : {"first.png", "next.png"}) {
+    SCOPED_TRACE(shot);
+    // Inside the board, between its text and its close button.
+    expectNear(shotPixel(dir_ + shot, 150, 490), packPixel("loginbord.png", 110, 360));
+  }
 }
 
 TEST_F(DesktopHostTest, ReadsTheScriptFromStandardInput) {
@@ -277,12 +427,136 @@ TEST_F(DesktopHostTest, AMalformedLineStopsTheRunNamingTheLine) {
   }
 }
 
+TEST_F(DesktopHostTest, AFailedCommandEndsTheRunWithStatus3) {
+  const std::string latest = std::to_string(desktop::HostOptions::kLatestClock);
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* reason;
+  };
+  const std::array<Case, 4> kCases{{
+      {"a shot to a folder that does not exist", "shot " + dir_ + "missing/shot.png",
+       "cannot write "},
+      {"a shift past the latest time", "clock =" + latest + "\nclock +1",
+       "clock +1 moves the clock outside the times the game can store"},
+      {"a shift before 1970", "clock =10\nclock -11",
+       "clock -11 moves the clock outside the times the game can store"},
+      {"a wait that runs the clock past the latest time", "clock =" + latest + "\nwait 2",
+       "would run the clock past the times the game can store"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = script("wait 0.1\n" + c.line + "\nscene\n");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find(dir_ + "session.txt:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("scene:"), std::string::npos) << "nothing runs after it";
+    EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size()))
+        << "the run still ends through the background:\n"
+        << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AClockShiftOutsideWhatTheGameCanStoreStopsTheStart) {
+  // Today plus more than the seconds left before the latest time the game can store.
+  const HostRun run =
+      host({"--headless", "--data-dir", dir_ + "data", "--clock", "+2000000000", "--script", "-"},
+           "scene\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("--clock +2000000000 leaves the times the game can store"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.out.empty()) << "the library never launched: " << run.out;
+}
+
+TEST_F(DesktopHostTest, AMissingOrIncompletePackStopsTheStartNamingTheFolder) {
+  // A copy of the pack's files that the start reads, each case then breaking one thing.
+  const std::string pack = std::string(TASSELFIN_PACK_DIR) + "/";
+  struct Case {
+    const char* name;
+    const char* remove;    // a file of the copy removed, or null
+    const char* truncate;  // a file of the copy emptied, or null
+    const char* reason;
+  };
+  constexpr std::array<Case, 5> kCases{{
+      {"a folder that does not exist", nullptr, nullptr, "the folder does not exist"},
+      {"an empty folder", "", nullptr, "db/tasselfin.db is missing"},
+      {"no splash picture", "ui/bg_splash.png", nullptr, "ui/bg_splash.png is missing"},
+      {"a master missing", "csv/push.csv", nullptr, "csv/push.csv is missing"},
+      {"an empty database asset", nullptr, "db/tasselfin.db",
+       "db/tasselfin.db is missing or empty"},
+  }};
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    const std::string assets = dir_ + "pack" + std::to_string(i) + "/";
+    if (c.remove != nullptr && *c.remove == '\0') {
+      std::filesystem::create_directories(assets);
+    } else if (c.remove != nullptr || c.truncate != nullptr) {
+      for (const char* folder : {"db", "csv", "ui"}) {
+        std::filesystem::create_directories(assets + folder);
+        std::filesystem::copy(pack + folder, assets + folder,
+                              std::filesystem::copy_options::recursive);
+      }
+      if (c.remove != nullptr) std::filesystem::remove(assets + c.remove);
+      if (c.truncate != nullptr) std::ofstream(assets + c.truncate, std::ios::trunc);
+    }
+    const HostRun run =
+        host({"--headless", "--data-dir", dir_ + "data", "--assets", assets, "--script", "-"},
+             "scene\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(assets), std::string::npos) << "names the folder: " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "the library never launched: " << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
+  for (const char* driver : {"dummy", "offscreen"}) {
+    SCOPED_TRACE(driver);
+    // The host inherits this process's environment; the suite's own driver is put back after.
+    const char* suite = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = suite != nullptr ? suite : "";
+    ::setenv("SDL_VIDEODRIVER", driver, 1);
+    const HostRun run = host({"--data-dir", dir_ + "data"});
+    if (suite != nullptr) {
+      ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    } else {
+      ::unsetenv("SDL_VIDEODRIVER");
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string("\"") + driver + "\" video driver shows no window"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
+                      "--ad-host", "127.0.0.1:8123"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
+            std::string::npos)
+      << temp_.read("data/settings.kv");
+
+  // A later run without the option is back on the library's own server.
+  run = script("wait 1.5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
+      << temp_.read("data/settings.kv");
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 4> kArgs{{
+  const std::array<std::vector<std::string>, 6> kArgs{{
       {"--window", "wide"},
       {"--clock", "tomorrow"},
+      {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
+      {"--ad-host", "host/path"},
   }};
   for (const auto& args : kArgs) {
     SCOPED_TRACE(args[0]);

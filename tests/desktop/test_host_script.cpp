@@ -16,9 +16,9 @@ using desktop::HostOptions;
 using desktop::Script;
 
 TEST(HostOptions, ReadsEveryOption) {
-  const std::vector<const char*> argv{"tasselfin", "--data-dir",  "/tmp/d",   "--assets",
-                                      "pack",      "--headless",  "--window", "360x640",
-                                      "--clock",   "=1700000000", "--script", "-"};
+  const std::vector<const char*> argv{
+      "tasselfin", "--data-dir", "/tmp/d",      "--assets", "pack", "--headless", "--window",
+      "360x640",   "--clock",    "=1700000000", "--script", "-",    "--ad-host",  "127.0.0.1:8123"};
   HostOptions options;
   std::string error;
   ASSERT_TRUE(HostOptions::parse(static_cast<int>(argv.size()), argv.data(), &options, &error))
@@ -31,6 +31,36 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(options.clock, HostOptions::Clock::Set);
   EXPECT_EQ(options.clockValue, 1700000000);
   EXPECT_EQ(options.script, "-");
+  EXPECT_EQ(options.adHost, "127.0.0.1:8123");
+}
+
+TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  constexpr std::array<Case, 8> kCases{{
+      {"127.0.0.1:8123", true},
+      {"ads.example", true},
+      {"[::1]:8080", true},
+      {"", false},
+      {"host/path", false},
+      {"user@host", false},
+      {"host:80 x", false},
+      {"http://host", false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<const char*> argv{"tasselfin", "--ad-host", c.text};
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(options.adHost, c.text);
+    } else {
+      EXPECT_NE(error.find("--ad-host"), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(HostOptions, ClockForms) {
@@ -58,6 +88,38 @@ TEST(HostOptions, ClockForms) {
     if (!c.ok) continue;
     EXPECT_EQ(clock, c.clock);
     EXPECT_EQ(value, c.value);
+  }
+}
+
+TEST(HostOptions, ClockValuesOutsideWhatTheGameCanStoreAreRefused) {
+  const std::string latest = std::to_string(HostOptions::kLatestClock);
+  const std::string span = std::to_string(HostOptions::kLatestClock - HostOptions::kEarliestClock);
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const std::array<Case, 9> kCases{{
+      {"=0", true},
+      {"=" + latest, true},
+      {"=" + std::to_string(HostOptions::kLatestClock + 1), false},
+      {"=2147483647", false},
+      {"=9223372036854775807", false},
+      {"+" + span, true},
+      {"-" + span, true},
+      {"+9223372036854775807", false},
+      {"-9223372036854775807", false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<const char*> argv{"tasselfin", "--clock", c.text.c_str()};
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
+    if (c.ok) continue;
+    EXPECT_NE(error.find(c.text), std::string::npos) << error;
+    EXPECT_NE(error.find("outside the times the game can store (1970-01-01 to 2038-01-12)"),
+              std::string::npos)
+        << error;
   }
 }
 
@@ -109,6 +171,36 @@ TEST(Script, ValidLinesBecomeCommands) {
   EXPECT_EQ(c[8].file, "out/a.png");
   EXPECT_EQ(c[9].kind, Script::Kind::Scene);
   EXPECT_EQ(c[10].kind, Script::Kind::Quit);
+}
+
+TEST(Script, TimesThatCannotBeRunOrStoredAreRefused) {
+  struct Case {
+    std::string line;
+    const char* reason;  // empty: accepted
+  };
+  const std::array<Case, 11> kCases{{
+      {"wait 86400", ""},
+      {"wait 1e300", "wait takes at most 86400 seconds"},
+      {"wait 86400.5", "wait takes at most 86400 seconds"},
+      {"wait -0.5", "wait needs a time of 0 or more"},
+      {"wait nan", "\"nan\" is not a number"},
+      {"wait inf", "\"inf\" is not a number"},
+      {"drag 1 2 3 4 1e300", "drag takes at most 86400 seconds"},
+      {"clock =" + std::to_string(HostOptions::kLatestClock), ""},
+      {"clock =9223372036854775807", "outside the times the game can store"},
+      {"clock +9223372036854775807", "outside the times the game can store"},
+      {"clock -9223372036854775807", "outside the times the game can store"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Script script;
+    std::string error;
+    const bool ok = Script::parse(c.line + "\n", "s.txt", &script, &error);
+    EXPECT_EQ(ok, *c.reason == '\0') << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(Script, TheErrorNamesTheFirstBadLine) {

@@ -1,12 +1,16 @@
 # The desktop host run as a real process: headless scripted sessions whose shots
-# are read back as PNGs. The host embeds a Java VM and inherits the test's
+# are read back as PNGs; and once in the test's own process, with a stand-in
+# application, where the leak checker sees what a session leaves behind. The host embeds a Java VM and inherits the test's
 # environment, so it runs with the JVM tests' sanitizer settings.
 
 tasselfin_test(test_desktop_host
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktop_host.cpp ${CMAKE_CURRENT_LIST_DIR}/test_host_script.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_window_lifecycle.cpp
-  LIBS tasselfin_desktop engine test_support
-  ENV ${TASSELFIN_JVM_TEST_ENV})
+          ${CMAKE_CURRENT_LIST_DIR}/test_desktop_platform.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_host_quit_mid_download.cpp
+  LIBS tasselfin_desktop game engine test_support
+  ENV ${TASSELFIN_JVM_TEST_ENV}
+  LABELS jvm)
 add_dependencies(test_desktop_host tasselfin)
 target_compile_definitions(test_desktop_host PRIVATE
   TASSELFIN_HOST_EXECUTABLE="$<TARGET_FILE:tasselfin>")

@@ -22,7 +22,8 @@ set(TASSELFIN_JVM_TEST_ENV
 tasselfin_test(test_jvm
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_jvm.cpp
   LIBS tasselfin_desktop engine test_support
-  ENV ${TASSELFIN_JVM_TEST_ENV})
+  ENV ${TASSELFIN_JVM_TEST_ENV}
+  LABELS jvm)
 add_dependencies(test_jvm tasselfin_host_jar tasselfin_recording_host_jar tasselfin_partial_host_jar)
 target_compile_definitions(test_jvm PRIVATE
   TASSELFIN_HOST_JAR="${TASSELFIN_HOST_JAR}"

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
@@ -13,6 +12,7 @@
 #include "engine/render/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/Images.h"
 #include "support/NodeQuery.h"
@@ -47,6 +47,7 @@ Harness::~Harness() {
   director.setView(nullptr);
   AutoreleasePool::instance().drain();
   WallClock::useReal();
+  Random::useReal();
 }
 
 View* Harness::view() const {

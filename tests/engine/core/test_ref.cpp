@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

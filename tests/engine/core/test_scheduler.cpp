@@ -8,12 +8,12 @@
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "support/Harness.h"
 
 namespace engine {

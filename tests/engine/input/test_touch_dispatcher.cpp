@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "support/Harness.h"
 #include "support/NodeQuery.h"
 #include "support/Probed.h"

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Platform.h"
 #include "support/TempDir.h"
 
 using engine::FileUtils;
@@ -94,13 +97,36 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreated) {
   EXPECT_EQ(files().writablePathFor("/elsewhere/a.png"), "/elsewhere/a.png");
 }
 
-TEST(FileUtilsDefaults, WritablePathFollowsTheUserDataFolder) {
-  // Set before the first use of the singleton, which reads it once.
+// The host's data folder, for a process whose host sets no writable folder itself.
+class DataFolderPlatform final : public engine::Platform {
+ public:
+  explicit DataFolderPlatform(std::string folder) : folder_(std::move(folder)) {}
+  std::string applicationName() const override { return "probe"; }
+  std::string dataFolder() const override { return folder_; }
+  bool openWebPage(const std::string&) override { return false; }
+
+ private:
+  std::string folder_;
+};
+
+TEST(FileUtilsDefaults, WritablePathIsThePlatformsDataFolder) {
+  // Asked once, at the first use after a reset.
   engine::testing::TempDir data;
-  ASSERT_EQ(setenv("XDG_DATA_HOME", (data.path() + "share").c_str(), 1), 0);
-  const std::string& path = FileUtils::instance().writablePath();
-  EXPECT_EQ(path, data.path() + "share/tasselfin/");
+  DataFolderPlatform platform(data.path() + "share/probe");
+  engine::Platform::install(&platform);
+  FileUtils::instance().reset();
+  const std::string path = FileUtils::instance().writablePath();
+  engine::Platform::install(nullptr);
+  EXPECT_EQ(path, data.path() + "share/probe/");
   EXPECT_TRUE(std::filesystem::is_directory(path));
+  FileUtils::instance().reset();
+}
+
+TEST_F(FileUtilsTest, WithoutAWritableFolderARelativeNameGoesNowhere) {
+  files().setWritablePath("");
+  EXPECT_EQ(files().writablePath(), "");
+  EXPECT_EQ(files().writablePathFor("shots/a.png"), "") << "never the working folder";
+  EXPECT_EQ(files().writablePathFor("/elsewhere/a.png"), "/elsewhere/a.png");
 }
 
 TEST_F(FileUtilsTest, CreateAndRemove) {

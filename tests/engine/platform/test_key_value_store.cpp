@@ -110,38 +110,77 @@ TEST_F(KeyValueStoreTest, FlushFailureIsReportedAndKeepsTheValues) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "blocked.tmp"));
 }
 
-TEST_F(KeyValueStoreTest, DamagedFilesDoNotCrashAndReadAsEmpty) {
-  store().setInt("AppLaunchCount", 4);
-  store().setString("CurrentBGM", "bgm_main");
-  ASSERT_TRUE(store().flush());
-  const std::string good = FileUtils::instance().readAll(storeFile());
-  ASSERT_FALSE(good.empty());
+// Writes AppLaunchCount 42, CurrentBGM "bgm_main" and SoundOffFlag true; the file's bytes.
+std::string writeThreeSettings(const std::string& file) {
+  KeyValueStore& store = KeyValueStore::instance();
+  store.setInt("AppLaunchCount", 42);
+  store.setString("CurrentBGM", "bgm_main");
+  store.setBool("SoundOffFlag", true);
+  if (!store.flush()) return {};
+  return FileUtils::instance().readAll(file);
+}
 
+// The bytes with one bit of the byte at the first occurrence of `at` flipped.
+std::string flipped(std::string bytes, const std::string& at) {
+  const std::size_t where = bytes.find(at);
+  if (where != std::string::npos) bytes[where] = static_cast<char>(bytes[where] ^ 0x40);
+  return bytes;
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileKeepsTheEntriesThatStillParse) {
+  const std::string good = writeThreeSettings(storeFile());
+  ASSERT_FALSE(good.empty());
   struct Case {
     const char* name;
     std::string bytes;
+    int launchCount;    // -1: lost
+    const char* music;  // "": lost
+    bool soundOff;
   };
-  const std::array<Case, 7> cases{{
-      {"cut in the middle", good.substr(0, good.size() / 2)},
-      {"end line missing", good.substr(0, good.rfind("end"))},
-      {"last byte missing", good.substr(0, good.size() - 1)},
-      {"no header", good.substr(good.find('\n') + 1)},
-      {"garbage", std::string("\x00\xff\x13garbage\n", 11)},
-      {"bad number", "tasselfin-kv 1\ni\tAppLaunchCount\t4x\nend\n"},
-      {"unknown type", "tasselfin-kv 1\nq\tAppLaunchCount\t4\nend\n"},
+  const std::size_t secondLine = good.find("s\tCurrentBGM");
+  const std::size_t thirdLine = good.find("b\tSoundOffFlag");
+  const std::array<Case, 9> cases{{
+      {"a flipped byte in a number", flipped(good, "42"), -1, "bgm_main", true},
+      {"a flipped byte in a type", flipped(good, "s\tCurrentBGM"), 42, "", true},
+      {"a flipped byte in the header", flipped(good, "kv 1"), 42, "bgm_main", true},
+      {"a flipped line break joins two entries", flipped(good, "\ns\t"), -1, "", true},
+      {"a flipped byte in the end line", flipped(good, "end"), 42, "bgm_main", true},
+      {"cut inside the last entry", good.substr(0, thirdLine + 5), 42, "bgm_main", false},
+      {"cut inside a number", good.substr(0, good.find("42") + 1), -1, "", false},
+      {"cut after a whole entry", good.substr(0, secondLine), 42, "", false},
+      {"garbage", std::string("\x00\xff\x13garbage\n", 11), -1, "", false},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_NE(c.bytes, good);
     folder.write("writable/settings.kv", c.bytes);
     store().reload();
-    EXPECT_EQ(store().getInt("AppLaunchCount", -1), -1);
-    EXPECT_EQ(store().getString("CurrentBGM"), "");
+    EXPECT_EQ(store().getInt("AppLaunchCount", -1), c.launchCount);
+    EXPECT_EQ(store().getString("CurrentBGM"), c.music);
+    EXPECT_EQ(store().getBool("SoundOffFlag"), c.soundOff);
   }
-  // The next flush writes a whole store again.
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideBeforeTheNextFlush) {
+  const std::string damaged = flipped(writeThreeSettings(storeFile()), "42");
+  folder.write("writable/settings.kv", damaged);
+  store().reload();
+  EXPECT_FALSE(std::filesystem::exists(storeFile() + ".damaged")) << "reading alone moves nothing";
+
   store().setInt("AppLaunchCount", 1);
   ASSERT_TRUE(store().flush());
+  EXPECT_EQ(folder.read("writable/settings.kv.damaged"), damaged);
   store().reload();
   EXPECT_EQ(store().getInt("AppLaunchCount"), 1);
+  EXPECT_EQ(store().getString("CurrentBGM"), "bgm_main");
+  EXPECT_TRUE(store().getBool("SoundOffFlag"));
+
+  // The new file is whole: later flushes replace it and keep the damaged copy as it was.
+  store().setInt("AppLaunchCount", 2);
+  ASSERT_TRUE(store().flush());
+  EXPECT_EQ(folder.read("writable/settings.kv.damaged"), damaged);
+  store().reload();
+  EXPECT_EQ(store().getInt("AppLaunchCount"), 2);
 }
 
 TEST_F(KeyValueStoreTest, OutsideWriterIsSeenByTheNextGet) {

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontCache.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(LabelTest, LinesBreakAtNewlinesSpacesCjkAndInsideLongWords) {
     std::string widthFrom;  // the max width is this text's width; empty: no wrap
     std::vector<std::string> lines;
   };
-  const std::array<Case, 9> cases{{
+  const std::array<Case, 14> cases{{
       {"no width, no wrap", "aaa bbb ccc", "", {"aaa bbb ccc"}},
       {"explicit breaks", "one\ntwo\n\nfour", "", {"one", "two", "", "four"}},
       {"wraps at the last space that fits", "aaa bbb ccc", "aaa bbb", {"aaa bbb", "ccc"}},
@@ -93,6 +93,11 @@ TEST_F(LabelTest, LinesBreakAtNewlinesSpacesCjkAndInsideLongWords) {
       {"a long word is cut where it stops fitting", "abcdefgh", "abcd", {"abcd", "efgh"}},
       {"between CJK characters", "あいうえおか", "あいう", {"あいう", "えおか"}},
       {"CJK after latin without a space", "ab？【】", "ab？", {"ab？", "【】"}},
+      {"a question mark never begins a line", "あいう？えお", "あいう", {"あい", "う？え", "お"}},
+      {"nor a closing bracket", "あいう】えお", "あいう", {"あい", "う】え", "お"}},
+      {"nor a run of full stop and comma", "あいう。、えお", "あいう", {"あい", "う。、", "えお"}},
+      {"an opening bracket never ends a line", "あい【うえ", "あいう", {"あい", "【うえ"}},
+      {"a closing mark after a space stays on its line", "aaa bbb )", "aaa bbb", {"aaa", "bbb )"}},
       {"explicit break inside a wrapped text",
        "aaa bbb\nccc ddd",
        "www",

@@ -7,14 +7,14 @@
 #include <array>
 #include <string>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {
@@ -174,6 +174,66 @@ TEST_F(RenderTextureTest, InvalidSizesGiveNull) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     EXPECT_EQ(RenderTexture::create(c.w, c.h), nullptr);
   }
+}
+
+TEST_F(RenderTextureTest, SavedPicturesHoldStraightAlpha) {
+  // A half-transparent red drawn over nothing, over opaque blue, and over half-transparent blue;
+  // a clear colour that is itself half transparent reads back as it was given.
+  ASSERT_TRUE(writePng(harness.assets().file("half-red.png"), 10, 10, Color4B(255, 0, 0, 128)));
+  ASSERT_TRUE(writePng(harness.assets().file("half-blue.png"), 10, 10, Color4B(0, 0, 255, 128)));
+  struct Case {
+    const char* what;
+    const char* under;  // drawn first, or null
+    std::uint8_t spriteOpacity;
+    Color4B want;
+  };
+  const std::array<Case, 4> cases{{
+      {"half-transparent picture over nothing", nullptr, 255, {255, 0, 0, 128}},
+      {"half opacity over nothing", nullptr, 255, {255, 0, 0, 128}},
+      {"half-transparent picture over opaque blue", "back.png", 255, {128, 0, 127, 255}},
+      {"over half-transparent blue", "half-blue.png", 255, {170, 0, 85, 192}},
+  }};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    RefPtr<RenderTexture> rt(RenderTexture::create(10, 10));
+    ASSERT_TRUE(rt);
+    rt->begin();
+    if (c.under) {
+      Sprite* under = Sprite::create(c.under);
+      under->setAnchorPoint(0, 0);
+      rt->visit(under);
+    }
+    // The second case draws an opaque red at half opacity instead of a half-transparent one.
+    Sprite* red = Sprite::create(i == 1 ? "cat.png" : "half-red.png");
+    red->setAnchorPoint(0, 0);
+    if (i == 1) red->setOpacity(128);
+    rt->visit(red);
+    rt->end();
+    const std::string name = "photo" + std::to_string(i) + ".png";
+    bool saved = false;
+    rt->saveToFile(name, true,
+                   [&](RenderTexture*, const std::string& path) { saved = !path.empty(); });
+    harness.step();
+    ASSERT_TRUE(saved);
+    SurfacePtr png = readPng(FileUtils::instance().writablePath() + name);
+    ASSERT_TRUE(png);
+    expectPixel(png.get(), 2, 5, c.want);
+    expectPixel(rt->readPixels().get(), 2, 5, c.want);
+    // Without alpha the picture is flattened over black.
+    ASSERT_TRUE(rt->writePng(FileUtils::instance().writablePath() + "flat.png", false));
+    const int a = c.want.a;
+    const auto over = [a](int channel) {
+      return static_cast<std::uint8_t>((channel * a + 127) / 255);
+    };
+    expectPixel(readPng(FileUtils::instance().writablePath() + "flat.png").get(), 2, 5,
+                {over(c.want.r), over(c.want.g), over(c.want.b), 255});
+  }
+
+  RefPtr<RenderTexture> cleared(RenderTexture::create(4, 4));
+  ASSERT_TRUE(cleared);
+  cleared->clear(Color4B(200, 100, 50, 100));
+  expectPixel(cleared->readPixels().get(), 1, 1, {200, 100, 50, 100});
 }
 
 }  // namespace

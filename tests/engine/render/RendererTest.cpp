@@ -6,14 +6,14 @@
 #include <array>
 #include <memory>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

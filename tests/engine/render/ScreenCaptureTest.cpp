@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

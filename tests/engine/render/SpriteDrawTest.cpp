@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {
@@ -47,23 +47,48 @@ TEST_F(TextureCacheTest, OneTexturePerResolvedPath) {
   EXPECT_EQ(cache().textureFor("ui/icon.png"), byName);
 }
 
-TEST_F(TextureCacheTest, RemovedPathIsReadAgainWhileHoldersKeepTheOld) {
+TEST_F(TextureCacheTest, ARewrittenFileIsReadAgainWhileHoldersKeepTheOld) {
   const std::string path = harness.writable().file("screenshot.png");
   ASSERT_TRUE(writePng(path, 10, 10, kRed));
   Sprite* old = Sprite::create(path);
   old->retain();
   ASSERT_EQ(old->contentSize(), Size(10, 10));
+  EXPECT_EQ(cache().textureFor(path), old->texture()) << "an unchanged file is loaded once";
 
   ASSERT_TRUE(writePng(path, 30, 20, kBlue));
-  // Still cached: the rewrite is not seen yet.
-  EXPECT_EQ(Sprite::create(path)->contentSize(), Size(10, 10));
-  cache().removeTexture(path);
-  EXPECT_FALSE(cache().contains(path));
   Sprite* fresh = Sprite::create(path);
-  EXPECT_EQ(fresh->contentSize(), Size(30, 20));
+  EXPECT_EQ(fresh->contentSize(), Size(30, 20)) << "the rewrite shows at once";
   EXPECT_NE(fresh->texture(), old->texture());
   EXPECT_EQ(old->texture()->width(), 10);
+  EXPECT_EQ(cache().textureFor(path), fresh->texture());
+
+  cache().removeTexture(path);
+  EXPECT_FALSE(cache().contains(path));
+  EXPECT_NE(cache().textureFor(path), nullptr);
+  EXPECT_TRUE(cache().contains(path));
+
+  // Rewritten with bytes that are no picture: no old picture is handed out for it.
+  ASSERT_TRUE(harness.writable().write("screenshot.png", "<html>gone</html>"));
+  EXPECT_EQ(cache().textureFor(path), nullptr);
+  EXPECT_FALSE(cache().contains(path));
+  EXPECT_EQ(old->texture()->width(), 10);
   old->release();
+}
+
+TEST_F(TextureCacheTest, AsyncLoadOfARewrittenFileReadsTheNewBytes) {
+  // A second download of one URL lands in the same file.
+  const std::string path = harness.writable().file("http___host_icon");
+  ASSERT_TRUE(writePng(path, 4, 4, kRed));
+  Texture* first = cache().textureFor(path);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(writePng(path, 6, 5, kBlue));
+  RefPtr<Texture> delivered;
+  cache().loadAsync(path, [&](Texture* texture) { delivered = texture; });
+  harness.step();
+  ASSERT_TRUE(delivered);
+  EXPECT_EQ(delivered->width(), 6);
+  EXPECT_EQ(delivered->height(), 5);
+  EXPECT_EQ(cache().textureFor(path), delivered.get());
 }
 
 TEST_F(TextureCacheTest, AsyncLoadDeliversInALaterFrame) {

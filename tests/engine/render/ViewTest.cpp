@@ -8,16 +8,16 @@
 #include <array>
 #include <string>
 
-#include "Pictures.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
+#include "engine/app/ScreenCapture.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/View.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

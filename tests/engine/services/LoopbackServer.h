@@ -7,6 +7,7 @@
 //   /slow       sends nothing until stop() /big      200 with 4096 bytes (with a length)
 //   /stream     200 with 4096 bytes and no length (ends at close)
 //   /redirect   302 to /ok
+// and any path given to route() 200 with its body, held back while holdRoutes(true) is on.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +51,23 @@ class LoopbackServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int requestsServed() const { return served_.load(); }
+
+  // Serves body with 200 at path from now on.
+  void route(const std::string& path, const std::string& body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = body;
+  }
+  // On: every routed reply waits until this is turned off again (or stop(), which closes the
+  // connection without a reply).
+  void holdRoutes(bool hold) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = hold;
+    }
+    released_.notify_all();
+  }
+  // How many requests for a routed path have arrived.
+  int routedRequests() const { return routed_.load(); }
 
   void stop() {
     {
@@ -87,6 +106,18 @@ class LoopbackServer {
     }
   }
 
+  enum class Route { None, Reply, Dropped };
+  // Whether path is routed, with its body, once it may be sent.
+  Route routeFor(const std::string& path, std::string* body) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto found = routes_.find(path);
+    if (found == routes_.end()) return Route::None;
+    ++routed_;
+    *body = found->second;
+    released_.wait(lock, [this] { return !held_ || stopped_; });
+    return stopped_ ? Route::Dropped : Route::Reply;
+  }
+
   static std::string reply(const std::string& status, const std::string& body) {
     return "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
@@ -103,7 +134,13 @@ class LoopbackServer {
     const std::size_t start = head.find(' ') + 1;
     const std::string path = head.substr(start, head.find(' ', start) - start);
     ++served_;
-    if (path == "/ok") {
+    std::string body;
+    const Route route = routeFor(path, &body);
+    if (route == Route::Reply) {
+      sendAll(fd, reply("200 OK", body));
+    } else if (route == Route::Dropped) {
+      // Stopped while held back: no reply.
+    } else if (path == "/ok") {
       sendAll(fd, reply("200 OK", "hello"));
     } else if (path == "/empty") {
       sendAll(fd, "HTTP/1.0 204 No Content\r\nConnection: close\r\n\r\n");
@@ -131,6 +168,9 @@ class LoopbackServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<int> served_{0};
+  std::atomic<int> routed_{0};
+  std::map<std::string, std::string> routes_;
+  bool held_ = false;
   std::thread acceptor_;
   std::vector<std::thread> connections_;
   std::mutex mutex_;

@@ -273,6 +273,40 @@ TEST_F(AudioTest, RecordsPreloadsAndEffectsInOrderEvenWhenFilesAreMissing) {
   EXPECT_TRUE(audio.preloadedMusic().empty());
 }
 
+TEST_F(AudioTest, RecordsKeepOnlyTheLatestCallsOfALongSession) {
+  Audio& audio = Audio::instance();
+  audio.setOutputEnabled(false);
+  constexpr std::size_t kCalls = 3 * engine::CallRecord::kLimit + 7;
+  for (std::size_t i = 0; i < kCalls; ++i) {
+    const std::string n = std::to_string(i);
+    audio.playEffect("sound/se/" + n + ".mp3");
+    audio.preloadEffect("sound/se/p" + n + ".mp3");
+    audio.preloadMusic("sound/bgm/" + n + ".mp3");
+  }
+  struct Record {
+    const char* name;
+    const std::vector<std::string>& paths;
+    std::string first;  // the oldest call still held
+    std::string last;
+  };
+  const std::size_t oldest = kCalls - engine::CallRecord::kLimit;
+  const std::array<Record, 3> records{{
+      {"effects played", audio.effectsPlayed(), "sound/se/" + std::to_string(oldest) + ".mp3",
+       "sound/se/" + std::to_string(kCalls - 1) + ".mp3"},
+      {"effects preloaded", audio.preloadedEffects(),
+       "sound/se/p" + std::to_string(oldest) + ".mp3",
+       "sound/se/p" + std::to_string(kCalls - 1) + ".mp3"},
+      {"music preloaded", audio.preloadedMusic(), "sound/bgm/" + std::to_string(oldest) + ".mp3",
+       "sound/bgm/" + std::to_string(kCalls - 1) + ".mp3"},
+  }};
+  for (const Record& r : records) {
+    SCOPED_TRACE(r.name);
+    ASSERT_EQ(r.paths.size(), engine::CallRecord::kLimit);
+    EXPECT_EQ(r.paths.front(), r.first);
+    EXPECT_EQ(r.paths.back(), r.last);
+  }
+}
+
 TEST_F(AudioTest, EndClosesTheDeviceAndStartsAfresh) {
   Audio& audio = Audio::instance();
   audio.playMusic("sound/bgm/bgm_main.wav");

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/services/HttpClient.h"
 
@@ -173,18 +173,45 @@ struct DestructionWitness {
   std::thread::id* where;
 };
 
-TEST_F(HttpClientTest, ADroppedCallbackIsReleasedOnTheMainThread) {
+TEST_F(HttpClientTest, ShutdownReleasesWhatEveryDroppedRequestHoldsOnTheMainThread) {
+  struct Case {
+    const char* name;
+    bool standIn;
+    const char* path;
+    // Brings the request to the state it is dropped in.
+    void (*arrange)(HttpClient&, HttpClient::RequestId);
+  };
+  const std::array<Case, 4> cases{{
+      {"a transfer still running", false, "/slow", [](HttpClient&, HttpClient::RequestId) {}},
+      {"an answer waiting for the next frame", false, "/ok",
+       [](HttpClient& client, HttpClient::RequestId) { ASSERT_TRUE(client.waitUntilIdle(10s)); }},
+      {"a stand-in request never answered", true, "/ok", [](HttpClient&, HttpClient::RequestId) {}},
+      {"a stand-in answer waiting for the next frame", true, "/ok",
+       [](HttpClient& client, HttpClient::RequestId id) {
+         ASSERT_TRUE(client.answer(id, true, "PNG"));
+       }},
+  }};
   HttpClient& client = HttpClient::instance();
-  HttpClient::instance().setTimeouts(2000ms, 60000ms);
-  std::thread::id releasedOn;
-  {
-    auto witness = std::make_shared<DestructionWitness>(&releasedOn);
-    client.send({server_.url("/slow"), [witness](HttpClient&, const HttpResponse&) {}});
+  client.setTimeouts(2000ms, 60000ms);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.setStandIn(c.standIn);
+    std::thread::id releasedOn;
+    int calls = 0;
+    {
+      auto witness = std::make_shared<DestructionWitness>(&releasedOn);
+      const auto id = client.send(
+          {server_.url(c.path), [witness, &calls](HttpClient&, const HttpResponse&) { ++calls; }});
+      c.arrange(client, id);
+    }
+    client.shutdown();
+    // What the callback holds (a node kept for its download, say) goes before the shutdown
+    // returns, since no later frame may come, and only ever on the main thread.
+    EXPECT_EQ(releasedOn, mainThread_);
+    engine::MainThreadQueue::instance().runPending();
+    EXPECT_EQ(calls, 0);
   }
-  client.shutdown();
-  // What the callback holds (a node of the game, say) may only be let go on the main thread.
-  engine::MainThreadQueue::instance().runPending();
-  EXPECT_EQ(releasedOn, mainThread_);
+  client.setStandIn(false);
 }
 
 TEST(HttpClientStandIn, ShutdownDropsAnswersGivenBeforeIt) {

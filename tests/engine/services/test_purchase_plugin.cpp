@@ -37,7 +37,7 @@ class RecordingListener : public InAppPurchaseListener {
   void onFailure(const Product& p, const std::string& m) override {
     add("failure " + p.name + " " + m);
   }
-  void onCanceled(const Product& p) override { add("canceled " + p.name); }
+  void onCancelled(const Product& p) override { add("cancelled " + p.name); }
   void onRestored(const Product& p) override { add("restored " + p.name); }
   void onProductRequestSuccess(const std::vector<Product>& ps) override {
     add("products " + std::to_string(ps.size()));
@@ -81,6 +81,8 @@ class PurchasePluginTest : public ::testing::Test {
   void TearDown() override {
     PurchasePlugin::instance().shutdown();
     PurchasePlugin::instance().setListener(nullptr);
+    // What the listener handed to the main thread runs while the listener still exists.
+    engine::MainThreadQueue::instance().runPending();
   }
 
   engine::testing::TempDir dir_;
@@ -118,7 +120,7 @@ TEST_F(PurchasePluginTest, WithoutAConfigurationThereAreNoProducts) {
   EXPECT_TRUE(plugin.products().empty());
 }
 
-TEST_F(PurchasePluginTest, RecordsEveryCallInOrder) {
+TEST_F(PurchasePluginTest, RecordsTheLatestCallsInOrder) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
   plugin.setAutoComplete(false);
   plugin.setListener(&listener_);
@@ -132,6 +134,13 @@ TEST_F(PurchasePluginTest, RecordsEveryCallInOrder) {
   EXPECT_EQ(plugin.listener(), &listener_);
   EXPECT_TRUE(plugin.waitUntilIdle(1s));
   EXPECT_TRUE(listener_.reports().empty()) << "without auto-completion only tests report";
+
+  // A long session keeps only the latest calls.
+  for (std::size_t i = 1; i < engine::CallRecord::kLimit; ++i) plugin.purchase("coin2");
+  const std::vector<std::string> calls = plugin.calls();
+  ASSERT_EQ(calls.size(), engine::CallRecord::kLimit);
+  EXPECT_EQ(calls.front(), "purchase coin1") << "the three oldest dropped";
+  EXPECT_EQ(calls.back(), "purchase coin2");
 }
 
 TEST_F(PurchasePluginTest, APurchaseSucceedsLaterFromAWorkerThreadAndReachesTheMainThread) {
@@ -168,7 +177,7 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
       {[](InAppPurchaseListener& l) { l.onInitialized(true); }, "initialized 1"},
       {[](InAppPurchaseListener& l) { l.onSuccess(kCoin); }, "success coin1 tasselfin.coin_1"},
       {[](InAppPurchaseListener& l) { l.onFailure(kCoin, "declined"); }, "failure coin1 declined"},
-      {[](InAppPurchaseListener& l) { l.onCanceled(kCoin); }, "canceled coin1"},
+      {[](InAppPurchaseListener& l) { l.onCancelled(kCoin); }, "cancelled coin1"},
       {[](InAppPurchaseListener& l) { l.onRestored(kCoin); }, "restored coin1"},
       {[](InAppPurchaseListener& l) {
          l.onProductRequestSuccess({kCoin, kCoin});

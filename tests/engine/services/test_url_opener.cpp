@@ -1,54 +1,58 @@
-// The URL opener: it records every URL, starts the opener program with the URL as one
-// argument (no shell in between), and refuses anything that is not a web address.
+// The URL opener: it records every URL, hands web addresses (and nothing else) to the host's
+// platform, and says whether the platform could open them.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
-#include <chrono>
-#include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
+#include "engine/platform/Platform.h"
+#include "engine/services/CallRecord.h"
 #include "engine/services/UrlOpener.h"
-#include "support/TempDir.h"
 
 namespace {
 
 using engine::UrlOpener;
 
-// A stand-in opener that writes its argument count and arguments to a file.
-std::string writeRecordingOpener(const engine::testing::TempDir& dir) {
-  const std::string script = dir.path() + "opener";
-  dir.write("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + dir.path() +
-                          "args.tmp\"\nmv \"" + dir.path() + "args.tmp\" \"" + dir.path() +
-                          "args\"\n");
-  ::chmod(script.c_str(), 0755);
-  return script;
-}
-
-// Bounded wait for the opener process to finish writing.
-std::string waitForFile(const engine::testing::TempDir& dir, const std::string& name) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream probe(dir.file(name));
-    if (probe.good()) return dir.read(name);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A platform that keeps what it was asked to open and answers as told.
+class RecordingPlatform final : public engine::Platform {
+ public:
+  std::string applicationName() const override { return "probe"; }
+  std::string dataFolder() const override { return {}; }
+  bool openWebPage(const std::string& url) override {
+    asked.push_back(url);
+    return opens;
   }
-  return {};
-}
+  std::vector<std::string> asked;
+  bool opens = true;
+};
 
-TEST(UrlOpener, HandsTheUrlOverAsOneArgumentWithoutAShell) {
-  engine::testing::TempDir dir;
-  UrlOpener::setProgram(writeRecordingOpener(dir));
+class UrlOpenerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Platform::install(&platform);
+    UrlOpener::setLaunchEnabled(true);
+    UrlOpener::clearRecord();
+  }
+  void TearDown() override {
+    engine::Platform::install(nullptr);
+    UrlOpener::setLaunchEnabled(true);
+    UrlOpener::clearRecord();
+  }
+  RecordingPlatform platform;
+};
+
+TEST_F(UrlOpenerTest, AWebAddressGoesToThePlatformAsItStands) {
   const std::string url = "http://ads.example/a page.html?x=1;touch $HOME/pwned&y=`id`";
-  ASSERT_TRUE(UrlOpener::openURL(url));
-  EXPECT_EQ(waitForFile(dir, "args"), "1\n" + url + "\n");
+  EXPECT_TRUE(UrlOpener::openURL(url));
+  EXPECT_EQ(platform.asked, std::vector<std::string>{url});
   EXPECT_EQ(UrlOpener::openedURLs(), std::vector<std::string>{url});
+  platform.opens = false;
+  EXPECT_FALSE(UrlOpener::openURL("https://store.example/app")) << "the platform's answer";
 }
 
-TEST(UrlOpener, RecordsButDoesNotOpenWhatIsNotAWebAddress) {
-  engine::testing::TempDir dir;
-  UrlOpener::setProgram(writeRecordingOpener(dir));
+TEST_F(UrlOpenerTest, RecordsButDoesNotHandOverWhatIsNotAWebAddress) {
   const std::array<const char*, 4> kRefused{"file:///etc/passwd", "--help", "/usr/bin/id",
                                             "javascript:alert(1)"};
   for (const char* url : kRefused) {
@@ -56,19 +60,35 @@ TEST(UrlOpener, RecordsButDoesNotOpenWhatIsNotAWebAddress) {
     EXPECT_FALSE(UrlOpener::openURL(url));
   }
   EXPECT_EQ(UrlOpener::openedURLs().size(), kRefused.size());
-  EXPECT_FALSE(std::ifstream(dir.path() + "args").good()) << "the opener never started";
+  EXPECT_TRUE(platform.asked.empty());
 }
 
-TEST(UrlOpener, WithoutLaunchingOrWithoutAnOpenerItOnlyRecords) {
+TEST_F(UrlOpenerTest, WithLaunchingOffOrWithoutAPlatformItOnlyRecords) {
   UrlOpener::setLaunchEnabled(false);
   EXPECT_FALSE(UrlOpener::openURL("https://store.example/app"));
+  EXPECT_TRUE(platform.asked.empty());
   UrlOpener::setLaunchEnabled(true);
-  UrlOpener::setProgram("no-such-opener-program");
+  engine::Platform::install(nullptr);
   EXPECT_FALSE(UrlOpener::openURL("https://store.example/other"));
+  EXPECT_TRUE(platform.asked.empty());
   EXPECT_EQ(UrlOpener::openedURLs(),
             (std::vector<std::string>{"https://store.example/app", "https://store.example/other"}));
   UrlOpener::clearRecord();
   EXPECT_TRUE(UrlOpener::openedURLs().empty());
+}
+
+TEST_F(UrlOpenerTest, KeepsOnlyTheLatestUrlsOfALongSession) {
+  UrlOpener::setLaunchEnabled(false);
+  constexpr std::size_t kCalls = 2 * engine::CallRecord::kLimit + 3;
+  for (std::size_t i = 0; i < kCalls; ++i) {
+    UrlOpener::openURL("https://ads.example/" + std::to_string(i));
+  }
+  UrlOpener::setLaunchEnabled(true);
+  const std::vector<std::string> opened = UrlOpener::openedURLs();
+  ASSERT_EQ(opened.size(), engine::CallRecord::kLimit);
+  EXPECT_EQ(opened.front(),
+            "https://ads.example/" + std::to_string(kCalls - engine::CallRecord::kLimit));
+  EXPECT_EQ(opened.back(), "https://ads.example/" + std::to_string(kCalls - 1));
 }
 
 }  // namespace

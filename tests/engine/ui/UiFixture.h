@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
-#include "engine/input/Touch.h"
+#include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Widget.h"
 #include "support/Harness.h"
 #include "support/Images.h"
@@ -89,7 +89,7 @@ class UiFixture : public ::testing::Test {
 
   // A PNG of one colour under the search path "ui"; returns the name to load it by.
   std::string picture(const std::string& name, int w, int h, Color4B color) const {
-    EXPECT_TRUE(engine::testing::writeSolidPng(absolutePath(name), w, h, color));
+    EXPECT_TRUE(engine::testing::writePng(absolutePath(name), w, h, color));
     return name;
   }
   std::string absolutePath(const std::string& name) const { return root_ + "ui/" + name; }
@@ -117,8 +117,8 @@ inline const char* name(engine::TouchEventType type) {
       return "Moved";
     case engine::TouchEventType::Ended:
       return "Ended";
-    case engine::TouchEventType::Canceled:
-      return "Canceled";
+    case engine::TouchEventType::Cancelled:
+      return "Cancelled";
   }
   return "?";
 }

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 
 namespace uitest {
@@ -85,7 +85,7 @@ TEST_F(ButtonTest, ButtonWithoutPictureTakesNoTouch) {
   EXPECT_TRUE(log.events.empty());
 }
 
-TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCanceled) {
+TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCancelled) {
   struct Move {
     float x, y;
     bool highlighted;  // expected after the move
@@ -109,7 +109,7 @@ TEST_F(ButtonTest, OnlyTheReleasePointDecidesEndedOrCanceled) {
        {{320, 520, true}, {320, 600, false}},
        {320, 600},
        {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Moved,
-        TouchEventType::Canceled}},
+        TouchEventType::Cancelled}},
       {"leave and come back",
        {320, 500},
        {{500, 500, false}, {330, 505, true}},

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -176,7 +176,7 @@ TEST_F(ListViewTest, DragFromAButtonCancelsItAndScrollsTheList) {
   moved(320, y + 60);
   ended(320, y + 60);
   EXPECT_FLOAT_EQ(list->offset(), 60);
-  EXPECT_EQ(describe(log.events), "Began,Moved,Moved,Canceled");
+  EXPECT_EQ(describe(log.events), "Began,Moved,Moved,Cancelled");
   // A sideways drag of a vertical list stays with the button.
   log.events.clear();
   drag({320, y + 60}, {370, y + 60}, 5);

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "UiFixture.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
@@ -128,7 +128,7 @@ TEST_F(ScrollViewTest, ButtonInsideHandsAHorizontalDragToTheView) {
   EXPECT_EQ(describe(log.events), "Began,Moved,Moved,Moved,Ended");
   log.events.clear();
   drag({320, 300}, {200, 300}, 6);
-  EXPECT_EQ(describe(log.events), "Began,Canceled");
+  EXPECT_EQ(describe(log.events), "Began,Cancelled");
   EXPECT_FLOAT_EQ(view->offset(), 120);
   // The button moved with the yard; a tap where it is now reaches it.
   log.events.clear();

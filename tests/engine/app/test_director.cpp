@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
-#include "engine/input/Touch.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Touch.h"
+#include "engine/scene/TransitionFade.h"
 #include "support/Harness.h"
 #include "support/Probed.h"
 
@@ -181,6 +184,77 @@ TEST(Director, ReplacementIsDeferredAndTheLastRequestWins) {
   EXPECT_EQ(d.pendingScene(), nullptr);
   EXPECT_EQ(ProbedScene::alive(), 0);  // the old scene and the unused one are both gone
   EXPECT_EQ(ProbedScene::destroyed(), 2);
+}
+
+// The action manager holds a node that runs an action until the node is cleaned up, so a scene
+// that is never shown must still be cleaned up when it is dropped.
+TEST(Director, APendingSceneThatIsNeverShownFreesItsNodes) {
+  using ProbedNode = Probed<Node>;
+  struct Case {
+    const char* name;
+    bool throughFade;
+    bool byReset;
+  };
+  const std::array<Case, 3> cases{{{"replaced by a later request", false, false},
+                                   {"its fade replaced by a later request", true, false},
+                                   {"dropped by a reset", false, true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    Director& d = Director::instance();
+    d.runWithScene(Scene::create());
+    h.step();
+    const int aliveBefore = ProbedNode::alive();
+    Scene* dropped = Scene::create();
+    ProbedNode* node = ProbedNode::create();
+    node->runAction(RepeatForever::create(Delay::create(1)));
+    dropped->addChild(node);
+    d.replaceScene(c.throughFade ? TransitionFade::create(0.5f, dropped, Color4B::black())
+                                 : dropped);
+    if (c.byReset) {
+      d.reset();
+    } else {
+      d.replaceScene(Scene::create());
+    }
+    h.step();
+    h.step();
+    EXPECT_EQ(ProbedNode::alive(), aliveBefore);
+    EXPECT_EQ(d.actionManager().totalRunningActions(), 0u);
+  }
+}
+
+TEST(Director, ASceneAskedForAgainAfterItsFadeWasDroppedKeepsItsActions) {
+  Harness h;
+  Director& d = Director::instance();
+  d.runWithScene(Scene::create());
+  h.step();
+  Scene* next = Scene::create();
+  Node* node = Node::create();
+  next->addChild(node);
+  int calls = 0;
+  node->runAction(Sequence::create(Delay::create(0.1f), Call::create([&] { ++calls; })));
+  d.replaceScene(TransitionFade::create(0.5f, next, Color4B::black()));
+  d.replaceScene(next);
+  h.advance(0.5f);
+  EXPECT_EQ(d.runningScene(), next);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Director, ADroppedRequestForTheSceneFadingInLeavesItRunning) {
+  Harness h;
+  Director& d = Director::instance();
+  d.runWithScene(Scene::create());
+  h.step();
+  Scene* incoming = Scene::create();
+  Node* node = Node::create();
+  incoming->addChild(node);
+  node->runAction(RepeatForever::create(Delay::create(1)));
+  d.replaceScene(TransitionFade::create(0.5f, incoming, Color4B::black()));
+  h.step();
+  ASSERT_TRUE(incoming->isRunning());
+  d.replaceScene(incoming);
+  d.replaceScene(Scene::create());
+  EXPECT_EQ(node->numberOfRunningActions(), 1u);
 }
 
 TEST(Director, NoCallbackOfTheOldSceneRunsAfterAReplacementFromATimer) {

@@ -47,17 +47,21 @@ class RenderTexture : public Ref {
   void visit(Node* node);
   // Fills the whole picture with colour (transparent black makes it blank).
   void clear(Color4B color);
-  // A copy of the pixels, RGBA32, top row first; null when the renderer is gone.
+  // A copy of the pixels, RGBA32 with straight (not premultiplied) alpha, top row first; null
+  // when the renderer is gone.
   SurfacePtr readPixels();
   // After the next frame's draw, writes writable folder + name (an absolute name as it is) as a
-  // PNG with alpha (rgba) or without, then calls cb(this, fullPath) on the main thread; fullPath
-  // is empty when the file could not be written. Never calls back synchronously.
+  // PNG with straight alpha (rgba) or without (the picture over black), then calls
+  // cb(this, fullPath) on the main thread; fullPath is empty when the file could not be written.
+  // Never calls back synchronously.
   void saveToFile(const std::string& name, bool rgba, SaveCallback cb);
   // Writes the PNG at once; false on failure.
   bool writePng(const std::string& fullPath, bool rgba);
 
  private:
   bool rendererAlive() const;
+  // The pixels as the blend leaves them: colour multiplied by alpha.
+  SurfacePtr readComposed();
   Affine pictureRoot() const;
 
   Renderer* renderer_ = nullptr;

@@ -1,18 +1,44 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
+
+namespace {
+
+// The target is composed with the standard blend, which leaves each pixel's colour multiplied by
+// its alpha (a half-transparent red over nothing holds 128, 0, 0, 128); readers and PNG files
+// want the colour itself.
+void unpremultiply(SDL_Surface* pixels) {
+  for (int y = 0; y < pixels->h; ++y) {
+    auto* p = static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch;
+    for (int x = 0; x < pixels->w; ++x, p += 4) {
+      const int a = p[3];
+      if (a == 0 || a == 255) continue;
+      for (int i = 0; i < 3; ++i) {
+        p[i] = static_cast<Uint8>(std::min(255, (p[i] * 255 + a / 2) / a));
+      }
+    }
+  }
+}
+
+std::uint8_t premultiplied(std::uint8_t c, std::uint8_t a) {
+  return static_cast<std::uint8_t>((c * a + 127) / 255);
+}
+
+}  // namespace
 
 RenderTexture::RenderTexture() = default;
 
@@ -23,7 +49,7 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-  View* view = Director::instance().view();
+  View* view = Stage::current().view();
   if (!view) {
     log("RenderTexture: no view to draw with");
     return nullptr;
@@ -32,13 +58,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture* RenderTexture::create(Renderer& renderer, int width, int height) {
-  auto* picture = new RenderTexture();
-  if (!picture->init(renderer, width, height)) {
-    delete picture;
-    return nullptr;
-  }
-  picture->autorelease();
-  return picture;
+  return createAutoreleased<RenderTexture>(renderer, width, height);
 }
 
 bool RenderTexture::init(Renderer& renderer, int width, int height) {
@@ -93,20 +113,29 @@ void RenderTexture::clear(Color4B color) {
   if (!rendererAlive()) return;
   renderer_->pushTarget(target_, pictureRoot());
   SDL_Renderer* sdl = renderer_->sdl();
-  SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+  // Stored as drawing leaves it, colour multiplied by alpha.
+  SDL_SetRenderDrawColor(sdl, premultiplied(color.r, color.a), premultiplied(color.g, color.a),
+                         premultiplied(color.b, color.a), color.a);
   SDL_RenderClear(sdl);
   renderer_->popTarget();
 }
 
-SurfacePtr RenderTexture::readPixels() {
+SurfacePtr RenderTexture::readComposed() {
   if (!rendererAlive()) return nullptr;
   SurfacePtr pixels = renderer_->readPixels(target_, width_, height_);
   if (!pixels) log("RenderTexture: cannot read pixels (%s)", SDL_GetError());
   return pixels;
 }
 
+SurfacePtr RenderTexture::readPixels() {
+  SurfacePtr pixels = readComposed();
+  if (pixels) unpremultiply(pixels.get());
+  return pixels;
+}
+
 bool RenderTexture::writePng(const std::string& fullPath, bool rgba) {
-  SurfacePtr pixels = readPixels();
+  // Without alpha, the colours as composed are the picture over black, which is what it shows.
+  SurfacePtr pixels = rgba ? readPixels() : readComposed();
   if (!pixels) return false;
   if (!rgba) {
     pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGB24, 0));
@@ -123,7 +152,7 @@ void RenderTexture::saveToFile(const std::string& name, bool rgba, SaveCallback 
   const std::string fullPath = FileUtils::instance().writablePathFor(name);
   // The game keeps no reference while the save is pending; the callable does.
   RefPtr<RenderTexture> self(this);
-  Director::instance().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
+  Stage::current().runAfterNextDraw([self, fullPath, rgba, cb = std::move(cb)] {
     const bool written = self->writePng(fullPath, rgba);
     if (cb) cb(self.get(), written ? fullPath : std::string());
   });

@@ -18,6 +18,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -30,21 +31,22 @@ class View;
 
 enum class ResolutionPolicy { ShowAll };
 
-class Director {
-public:
+class Director final : public Stage {
+ public:
+  // Made on first use, when it also becomes the stage of every node.
   static Director& instance();
 
   // --- view and resolution ----------------------------------------------
-  View* view() const;
+  View* view() const override;
   // Takes a reference to the view.
   void setView(View* view);
   void setDesignResolution(float width, float height, ResolutionPolicy policy);
   Size designSize() const;
   // Always the whole design area with ShowAll.
-  Size visibleSize() const;
+  Size visibleSize() const override;
   Vec2 visibleOrigin() const;
   // Maps framebuffer pixels (y down) to design units (y up), letterbox included.
-  Vec2 framebufferToDesign(Vec2 pixel) const;
+  Vec2 framebufferToDesign(Vec2 pixel) const override;
   Affine designToFramebuffer() const;
 
   void setAnimationInterval(double seconds);
@@ -55,7 +57,8 @@ public:
   // --- scenes ------------------------------------------------------------
   // The scene enters on the first frame.
   void runWithScene(Scene* scene);
-  // Applied at the next safe point; the last request before the swap wins.
+  // Applied at the next safe point; the last request before the swap wins, and a scene it
+  // displaces before that scene was shown is cleaned up (its timers and actions stop).
   void replaceScene(Scene* scene);
   // The scene on display; during a fade, the transition scene.
   Scene* runningScene() const;
@@ -73,18 +76,30 @@ public:
   float frameDelta() const;
 
   // Runs fn after the next frame's draw (render-to-file and screen capture use it).
-  void runAfterNextDraw(std::function<void()> fn);
+  void runAfterNextDraw(std::function<void()> fn) override;
 
-  Scheduler& scheduler();
+  Scheduler& scheduler() override;
   ActionManager& actionManager();
   TouchDispatcher& touchDispatcher();
-  TextureCache& textureCache();
+  TextureCache& textureCache() override;
 
   // Tears down the running scene and caches (end of a test or of the process).
   void reset();
 
 private:
   Director();
+
+  // The stage's side for nodes and widgets; the action manager and touch dispatcher do the work.
+  void addAction(Action* action, Node* target, bool paused) override;
+  void removeAllActions(Node* target) override;
+  void removeActionByTag(int tag, Node* target) override;
+  Action* actionByTag(int tag, const Node* target) const override;
+  std::size_t numberOfRunningActions(const Node* target) const override;
+  void pauseActions(Node* target) override;
+  void resumeActions(Node* target) override;
+  void forgetTouchListener(TouchListener* listener) override;
+  bool transferTouchClaim(int touchId, TouchListener* from, TouchListener* to) override;
+
   struct State;
   State* state_;
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Application.h"
-#include "engine/core/Director.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
 #include "engine/render/View.h"
 #include "support/Harness.h"
 

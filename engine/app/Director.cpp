@@ -1,4 +1,4 @@
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 
 #include <algorithm>
 #include <memory>
@@ -69,9 +69,24 @@ void exitAndClean(Scene* scene) {
   scene->cleanup();
 }
 
+// A scene asked for but replaced before it was shown never entered, yet the action manager holds
+// every node of it that runs an action until cleanup. A scene still asked for, or one that has
+// entered (fading in), is left alone.
+void discard(Scene* dropped, const Scene* keep) {
+  if (dropped == nullptr || dropped == keep || dropped->isRunning()) return;
+  if (TransitionFade* fade = asFade(dropped)) {
+    RefPtr<Scene> in(fade->incomingScene());
+    fade->releaseScenes();
+    discard(in.get(), keep);
+  }
+  dropped->cleanup();
+}
+
 }  // namespace
 
-Director::Director() : state_(new State()) {}
+Director::Director() : state_(new State()) {
+  Stage::install(this);
+}
 
 Director& Director::instance() {
   // Never destroyed: nodes released at process exit still reach the scheduler and dispatcher.
@@ -152,7 +167,9 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
   State& s = *state_;
   if (scene == nullptr || scene == s.running.get()) return;
+  RefPtr<Scene> dropped = std::move(s.pending);
   s.pending = scene;
+  discard(dropped.get(), scene);
   const bool fading = asFade(s.running.get()) != nullptr;
   // A fade keeps the outgoing scene alive and ticking until it ends; only a
   // replacement at once stops the old scene at the request.
@@ -257,13 +274,52 @@ TextureCache& Director::textureCache() {
   return state_->textures;
 }
 
+void Director::addAction(Action* action, Node* target, bool paused) {
+  state_->actions.addAction(action, target, paused);
+}
+
+void Director::removeAllActions(Node* target) {
+  state_->actions.removeAllActionsFromTarget(target);
+}
+
+void Director::removeActionByTag(int tag, Node* target) {
+  state_->actions.removeActionByTag(tag, target);
+}
+
+Action* Director::actionByTag(int tag, const Node* target) const {
+  return state_->actions.actionByTag(tag, target);
+}
+
+std::size_t Director::numberOfRunningActions(const Node* target) const {
+  return state_->actions.numberOfRunningActions(target);
+}
+
+void Director::pauseActions(Node* target) {
+  state_->actions.pauseTarget(target);
+}
+
+void Director::resumeActions(Node* target) {
+  state_->actions.resumeTarget(target);
+}
+
+void Director::forgetTouchListener(TouchListener* listener) {
+  state_->touches.forgetListener(listener);
+}
+
+bool Director::transferTouchClaim(int touchId, TouchListener* from, TouchListener* to) {
+  return state_->touches.transferClaim(touchId, from, to);
+}
+
 void Director::reset() {
   State& s = *state_;
   RefPtr<Scene> running = std::move(s.running);
+  RefPtr<Scene> pending = std::move(s.pending);
   s.running.reset();
   s.pending.reset();
   exitAndClean(running.get());
+  discard(pending.get(), nullptr);
   running.reset();
+  pending.reset();
   s.afterDraw.clear();
   s.touches.reset();
   s.scheduler.unscheduleAll();

@@ -1,11 +1,11 @@
-#include "engine/render/ScreenCapture.h"
+#include "engine/app/ScreenCapture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <utility>
 
-#include "engine/core/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/View.h"

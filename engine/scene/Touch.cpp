@@ -1,0 +1,9 @@
+#include "engine/scene/Touch.h"
+
+namespace engine {
+
+TouchListener* TouchListener::create() {
+  return createAutoreleased<TouchListener>();
+}
+
+}  // namespace engine
