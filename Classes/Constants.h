@@ -1,8 +1,8 @@
 #pragma once
 // The library's own fixed values that reach outside it: the host activity's
-// class, the share link, the house-ad server and the purchase products' store
-// identifiers. One place, so that the host, the asset pack and the library
-// agree. Plain constants; no owner.
+// class, the share link, the house-ad server (and the setting that points it
+// elsewhere) and the purchase products' store identifiers. One place, so that
+// the host, the asset pack and the library agree. Plain constants; no owner.
 
 #include <cstddef>
 #include <string>
@@ -21,6 +21,9 @@ inline std::string shareText() {
 
 // The house-ad server: icons and pages are fetched over plain HTTP from this host.
 inline constexpr const char* kHouseAdHost = "ads.tasselfin.example";
+// The key-value setting a host may fill with another house-ad host ("name" or "name:port"), a
+// local server for play, say; empty or absent: kHouseAdHost.
+inline constexpr const char* kHouseAdHostKey = "HouseAdHost";
 
 // Every store identifier of a coin pack is this prefix followed by the pack's key; the purchase
 // plugin's product list in the asset pack (plugin/purchase.cfg) uses the same prefix.

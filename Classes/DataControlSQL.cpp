@@ -32,17 +32,27 @@ void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
   sqlite3_close(db);
 }
 
+DataControlSQL*& DataControlSQL::slot() {
+  static DataControlSQL* instance = nullptr;
+  return instance;
+}
+
 DataControlSQL* DataControlSQL::getInstance() {
-  static DataControlSQL* instance = [] {
+  DataControlSQL*& instance = slot();
+  if (instance == nullptr) {
     // Set before SQLite starts, which is here, its only user: without the memory statistics no
     // allocation takes the global memory mutex, a tenth of a yard's build. Refused harmlessly
     // when SQLite already runs.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    auto* created = new DataControlSQL();
-    created->createDB();
-    return created;
-  }();
+    instance = new DataControlSQL();
+    instance->createDB();
+  }
   return instance;
+}
+
+void DataControlSQL::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void DataControlSQL::createDB() {

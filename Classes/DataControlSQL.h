@@ -1,8 +1,9 @@
 #pragma once
 // The single gateway to the game's SQLite file: the only code that calls
-// SQLite. A process-wide singleton, created on first use and never destroyed;
-// its first use copies the database asset into the writable folder when no
-// copy is there yet. No connection outlives its statement. Main thread only.
+// SQLite. A process-wide singleton, created on first use and destroyed only
+// by resetInstance (tests); its first use copies the database asset into the
+// writable folder when no copy is there yet. No connection outlives its
+// statement. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,9 @@ class DataControlSQL {
 
   // The singleton; the first call makes the working copy (createDB).
   static DataControlSQL* getInstance();
+  // Destroys the singleton, so the next getInstance is a first call again; for tests that share
+  // a process.
+  static void resetInstance();
 
   // "INSERT INTO table (columns) VALUES (values);" true when it succeeded.
   bool insertData(const std::string& table, const std::string& columns, const std::string& values);
@@ -56,5 +60,6 @@ class DataControlSQL {
 
  private:
   DataControlSQL() = default;
+  static DataControlSQL*& slot();
   bool execute(const std::string& statement);
 };

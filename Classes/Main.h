@@ -62,6 +62,21 @@ class Main : public engine::Layer {
   // through white to the time-travel scene once a collected arrival time is reached.
   void updateChara(float dt);
 
+  // While the yard is built: deletes the away invaders still to come and ends the food of every
+  // visit that is over at its leave (never later than the food's own end), then schedules the
+  // next in-yard invader.
+  void checkInvasionStatus();
+  // At the start of every invader tick: invaderStatus from the cached visit (loaded from the
+  // first stored row when the cache is empty) and the clock; shows the invader, sets its target,
+  // takes its bites and ends the food once it has left.
+  void setInvaderStatus();
+  // Once in the build and every 1.0 s: the actions of the invader's state; a leave is settled
+  // even when no invader is on screen.
+  void updateInvader(float dt);
+  // Runs the invader (when one is on screen) off the yard and deletes its row; only a stored
+  // deletion empties the cache, resets invaderStatus and schedules the next in-yard invader.
+  void setInvaderEscape();
+
   // The header plate (tag 4) with its buttons; in placement mode only the coin-plus button.
   void setHeader();
   // Both balances as digit counters inside the header; runs after setHeader.
@@ -98,6 +113,35 @@ class Main : public engine::Layer {
   void setCameraConfirmationPopup(std::string path, int charaId);
   // The picture at path saved, with its share button (one golden coin per share).
   void setCameraResultPopup(std::string path);
+
+  // Grants the souvenir of each cat whose stored stay plus the begun part of its current visit
+  // (up to now, the food's end and its leave) reaches the cat's threshold, and queues its popup
+  // in Common; a flag that cannot be written queues nothing and is tried at the next build.
+  void checkTreasures();
+  // Shows the popup of the first queued souvenir, nothing when none waits; its close drops that
+  // entry and shows the next.
+  void setTreasurePopup();
+
+  // In placement mode, a button (tag 100 + spot id) on every spot of the type in an owned area,
+  // occupied or not; nothing for a type outside 1 to 3.
+  void setToySpots(int spotType);
+  // A spot was chosen: places the toy being placed at once, or asks first when a cat is visiting
+  // the toy standing there. The old toy goes first; when it cannot, nothing is placed and the
+  // yard stays in placement mode.
+  void checkToySpot(int spotId);
+  // Asks whether the visiting cat may go home; yes pays its stay and places the new toy.
+  void setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
+                               int stay);
+  // Puts the toy on the spot with no visit and leaves for the referring screen 1.0 s later,
+  // under a layer that holds every touch; a failed write changes nothing.
+  void setToy(int toyId, int spotId);
+  // Takes the toy off its spot with its visit, crediting nothing; false when the row stays.
+  bool resetToy(int toyId);
+  // Takes the toy off with its visiting cat and credits the stay and a gift, only once the row
+  // is cleared; false (nothing removed or credited) when it cannot be.
+  bool resetChara(int toyId, int charaId, int animeId, int stay);
+  // Opens the screen that started the placement; a yard when no such screen is known.
+  void setBackToReferer();
 
   // The invader's state as the yard shows it; 0 = no invader on screen.
   int invaderStatus = 0;

@@ -28,6 +28,9 @@ class EmbeddedJvm;
 
 // The JNI class path of the host activity (the same constant as the library's).
 constexpr const char* kHostActivityClass = "org/tasselfin/host/HostActivity";
+// The key-value setting that points the library's house-ad panel at another server (the same
+// key as the library's).
+constexpr const char* kHouseAdHostSetting = "HouseAdHost";
 
 class DesktopHost {
  public:

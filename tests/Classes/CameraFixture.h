@@ -93,17 +93,17 @@ class CameraTest : public gametest::YardFixture {
   void bootCamera() {
     bootYard(kNow);
     const std::string ui = engine::FileUtils::instance().assetRoot() + "ui/";
-    using engine::testing::writeSolidPng;
+    using engine::testing::writePng;
     ASSERT_TRUE(writePatternPng(ui + "background.png", kBackgroundW, 1136));
-    ASSERT_TRUE(writeSolidPng(ui + "anime/chara3_eat1.png", 80, 120, kCat3Colour));
-    ASSERT_TRUE(writeSolidPng(ui + "btn_capture_off.png", 78, 64, {250, 100, 0, 255}));
-    ASSERT_TRUE(writeSolidPng(ui + "btn_capture_on.png", 78, 64, {125, 50, 0, 255}));
-    ASSERT_TRUE(writeSolidPng(ui + "satsuei.png", 84, 84, {255, 255, 0, 255}));
+    ASSERT_TRUE(writePng(ui + "anime/chara3_eat1.png", 80, 120, kCat3Colour));
+    ASSERT_TRUE(writePng(ui + "btn_capture_off.png", 78, 64, {250, 100, 0, 255}));
+    ASSERT_TRUE(writePng(ui + "btn_capture_on.png", 78, 64, {125, 50, 0, 255}));
+    ASSERT_TRUE(writePng(ui + "satsuei.png", 84, 84, {255, 255, 0, 255}));
     // See-through, so that the yard under the viewfinder and the photo in its frame show.
-    ASSERT_TRUE(writeSolidPng(ui + "camera_mono.png", kFinderW, kFinderH, {0, 0, 0, 0}));
-    ASSERT_TRUE(writeSolidPng(ui + "bord_photo_big.png", 400, 300, {0, 0, 0, 0}));
-    ASSERT_TRUE(writeSolidPng(ui + "camera_all.png", 600, 900, kShutterColour));
-    ASSERT_TRUE(writeSolidPng(ui + "btn_tweet.png", 170, 70, {0, 200, 255, 255}));
+    ASSERT_TRUE(writePng(ui + "camera_mono.png", kFinderW, kFinderH, {0, 0, 0, 0}));
+    ASSERT_TRUE(writePng(ui + "bord_photo_big.png", 400, 300, {0, 0, 0, 0}));
+    ASSERT_TRUE(writePng(ui + "camera_all.png", 600, 900, kShutterColour));
+    ASSERT_TRUE(writePng(ui + "btn_tweet.png", 170, 70, {0, 200, 255, 255}));
     setFoodSpot(1, kNow + 3600);
     placeToy(1, 1, 1, kAnime1, kNow - 60, kNow + 600);
     placeToy(3, 3, 3, kAnime3, kNow - 60, kNow + 600);

@@ -337,7 +337,7 @@ TEST_F(MainCameraCatTest, AShotIsRefusedWhenThePhotoIdsCannotBeRead) {
   storePhotos(2, {1});
   Main* yard = enterCameraYard();
   ASSERT_NE(yard, nullptr);
-  ASSERT_TRUE(engine::testing::writeSolidPng(photoFile(1), kFinderW, kFinderH, kCat3Colour));
+  ASSERT_TRUE(engine::testing::writePng(photoFile(1), kFinderW, kFinderH, kCat3Colour));
   aimAtCat1(yard);
   // The photo table cannot be read: its largest id is unknown, and a guess of 1 would write
   // over photo 1 before the player said anything.

@@ -5,11 +5,9 @@
 // refusing a broken pack, an unstorable clock and a window that nobody would see.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +22,8 @@
 #include <vector>
 
 #include "desktop/HostOptions.h"
+#include "support/Images.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -80,31 +80,26 @@ struct Pixel {
   int r, g, b;
 };
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-SurfacePtr loadRgba(const std::string& png) {
-  SurfacePtr loaded(IMG_Load(png.c_str()), SDL_FreeSurface);
-  if (!loaded) return {nullptr, SDL_FreeSurface};
-  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
-}
+using engine::SurfacePtr;
+using engine::testing::readPng;
 
 // The pixel at column x, row `row` from the top, or {-1, -1, -1}.
 Pixel pixelOf(const SurfacePtr& image, int x, int row) {
   if (!image || x < 0 || row < 0 || x >= image->w || row >= image->h) return {-1, -1, -1};
-  const auto* p = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
-  return {p[0], p[1], p[2]};
+  const engine::Color4B p = engine::testing::readPixel(image.get(), x, row);
+  return {p.r, p.g, p.b};
 }
 
 // The pixel under a design point (y up) of a 640 x 1136 shot.
 Pixel shotPixel(const std::string& png, int x, int y) {
-  const SurfacePtr shot = loadRgba(png);
+  const SurfacePtr shot = readPng(png);
   if (!shot || shot->w != 640 || shot->h != 1136) return {-1, -1, -1};
   return pixelOf(shot, x, 1135 - y);
 }
 
 // A pixel of one of the pack's pictures, at column x and row `row` from its top.
 Pixel packPixel(const std::string& picture, int x, int row) {
-  return pixelOf(loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
+  return pixelOf(readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
 }
 
 // Within 2 per channel: the software renderer may sample a texel off the exact one.
@@ -188,14 +183,13 @@ TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
 TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   // A first run makes the database copy; the test then owns two yard areas in it.
   ASSERT_EQ(script("quit\n").status, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
-  const int inserted = sqlite3_exec(
-      db,
-      "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
-      nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  ASSERT_EQ(inserted, SQLITE_OK);
+  {
+    const engine::testing::SqliteDb db =
+        engine::testing::openSqlite(dir_ + "data/tasselfin.db", SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(engine::testing::execSql(db.get(),
+                                         "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO "
+                                         "area (id, number) VALUES (2, 1);"));
+  }
 
   const HostRun run = script(
       "wait 1.6\n"
@@ -204,8 +198,8 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
       "shot " +
       dir_ + "scrolled.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(shot && background);
   // The yard moved with the finger: find the offset at which a row of the shot
   // matches the background.
@@ -245,7 +239,7 @@ int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int o
 TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
   // The software renderer once sampled the off-screen part of the picture wrongly and, with
   // three areas dragged to the right end, crashed.
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(background);
   for (int areas = 1; areas <= 3; ++areas) {
     SCOPED_TRACE(std::to_string(areas) + " areas");
@@ -270,7 +264,7 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
     const HostRun run = host({"--headless", "--data-dir", data, "--script", session});
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const SurfacePtr middle = loadRgba(dir_ + "middle.png");
+    const SurfacePtr middle = readPng(dir_ + "middle.png");
     ASSERT_TRUE(middle);
     // The drag's own inertia decides where the middle lands: the crop it matches.
     int offset = -1;
@@ -282,8 +276,8 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
       }
     }
     EXPECT_NEAR(offset, end / 2, 40 + end / 8) << "the middle shot matches no crop near the middle";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "start.png"), background, 0), 0) << "start";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "end.png"), background, end), 0) << "end";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "start.png"), background, 0), 0) << "start";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "end.png"), background, end), 0) << "end";
   }
 }
 
@@ -539,13 +533,30 @@ TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
   }
 }
 
+TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
+                      "--ad-host", "127.0.0.1:8123"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
+            std::string::npos)
+      << temp_.read("data/settings.kv");
+
+  // A later run without the option is back on the library's own server.
+  run = script("wait 1.5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
+      << temp_.read("data/settings.kv");
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 5> kArgs{{
+  const std::array<std::vector<std::string>, 6> kArgs{{
       {"--window", "wide"},
       {"--clock", "tomorrow"},
       {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
+      {"--ad-host", "host/path"},
   }};
   for (const auto& args : kArgs) {
     SCOPED_TRACE(args[0]);
