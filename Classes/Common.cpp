@@ -61,13 +61,23 @@ void insertVisit(DataControlSQL* db, int type, std::time_t arrival, std::time_t 
 
 }  // namespace
 
-Common* Common::getInstance() {
-  static Common* instance = [] {
-    auto* created = new Common();
-    created->initialize();
-    return created;
-  }();
+Common*& Common::slot() {
+  static Common* instance = nullptr;
   return instance;
+}
+
+Common* Common::getInstance() {
+  Common*& instance = slot();
+  if (instance == nullptr) {
+    instance = new Common();
+    instance->initialize();
+  }
+  return instance;
+}
+
+void Common::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void Common::initialize() {

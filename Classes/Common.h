@@ -3,8 +3,8 @@
 // balances (a write-through mirror of table `coin`), the hand-over codes that
 // one screen sets before it opens another, the souvenirs waiting to be
 // announced, the cached invader record, and the master reader. One instance
-// per process, created by the first getInstance and never destroyed. Main
-// thread only.
+// per process, created by the first getInstance and destroyed only by
+// resetInstance (tests). Main thread only.
 
 #include <cstdint>
 #include <ctime>
@@ -20,6 +20,9 @@ class Common {
  public:
   // The instance; the first call creates it and runs initialize.
   static Common* getInstance();
+  // Destroys the instance, so the next getInstance is a first call again; for tests that share
+  // a process.
+  static void resetInstance();
 
   // Zeroes the hand-over codes and loads the balances.
   void initialize();
@@ -67,6 +70,7 @@ class Common {
 
  private:
   Common() = default;
+  static Common*& slot();
   Common(const Common&) = delete;
   Common& operator=(const Common&) = delete;
 };

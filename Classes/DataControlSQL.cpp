@@ -44,17 +44,27 @@ void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
   sqlite3_close(db);
 }
 
+DataControlSQL*& DataControlSQL::slot() {
+  static DataControlSQL* instance = nullptr;
+  return instance;
+}
+
 DataControlSQL* DataControlSQL::getInstance() {
-  static DataControlSQL* instance = [] {
+  DataControlSQL*& instance = slot();
+  if (instance == nullptr) {
     // Set before SQLite starts, which is here, its only user: without the memory statistics no
     // allocation takes the global memory mutex, a tenth of a yard's build. Refused harmlessly
     // when SQLite already runs.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    auto* created = new DataControlSQL();
-    created->createDB();
-    return created;
-  }();
+    instance = new DataControlSQL();
+    instance->createDB();
+  }
   return instance;
+}
+
+void DataControlSQL::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void DataControlSQL::createDB() {
@@ -149,13 +159,20 @@ bool DataControlSQL::deleteData(const std::string& table, const std::string& con
 }
 
 int DataControlSQL::getMaxID(const std::string& table) {
-  int maxId = 0;
+  return findMaxID(table).value_or(0);
+}
+
+std::optional<int> DataControlSQL::findMaxID(const std::string& table) {
   const Connection db = connectDB();
-  if (!db) return maxId;
+  if (!db) return std::nullopt;
   const Statement statement = prepare(db.get(), "SELECT MAX(id) FROM " + table + ";");
-  if (!statement) return maxId;
-  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+  if (!statement) return std::nullopt;
+  int maxId = 0;
+  int status = SQLITE_ROW;
+  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
     maxId = sqlite3_column_int(statement.get(), 0);
+  }
+  if (status != SQLITE_DONE) return std::nullopt;
   return maxId;
 }
 

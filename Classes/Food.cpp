@@ -341,6 +341,12 @@ bool Food::setFood(int foodId, int count) {
   const long long oldExpiry = DataControlSQL::valueOf(spot[0], "expiration_time");
   const bool changes = oldFood != foodId;
 
+  // An invader that left before this food came out never met it: its row goes first, or the
+  // yard about to open would end the new food at that leave time. Without the deletion nothing
+  // is placed, so the unit is kept for a retry.
+  if (!db->deleteData("invasion", "disappearance_time < " + str(now))) return false;
+  Common::getInstance()->currentInvasion.clear();
+
   if (!db->updateData("food_spot",
                       "food_id = " + str(foodId) + ", expiration_time = " + str(now + duration),
                       "food_id >= 0")) {

@@ -62,9 +62,9 @@ class Food : public engine::Layer {
   void setResultPopup(int kind, int foodId);
   // The placing confirmation for a count above 0, else the message to buy the food first.
   void setSetConfirmationPopup(int foodId, int count);
-  // Puts the food out and takes a unit only when both writes hold, ends the visits that do
-  // not accept a new food and opens the yard; on a failure (or without a food spot) nothing
-  // is placed and the popup stays. True when the food was placed.
+  // Drops the invader visits that are over, puts the food out and takes a unit only when those
+  // writes hold, ends the visits that do not accept a new food and opens the yard; on a failure (or
+  // without a food spot) nothing is placed and the popup stays. True when the food was placed.
   bool setFood(int foodId, int count);
 
  protected:

@@ -59,12 +59,12 @@ inline std::string pagePath(int n) {
 }
 
 inline bool writeShopAssets(const std::string& root) {
-  using engine::testing::writeSolidPng;
+  using engine::testing::writePng;
   for (const TestPicture& p : shopPictures()) {
-    if (!writeSolidPng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
+    if (!writePng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
   }
   for (int i = 1; i <= 4; ++i) {
-    if (!writeSolidPng(root + "ui/shop/shop_area_" + std::to_string(i) + ".png", 120, 100,
+    if (!writePng(root + "ui/shop/shop_area_" + std::to_string(i) + ".png", 120, 100,
                        {90, static_cast<std::uint8_t>(50 * i), 90, 255})) {
       return false;
     }
@@ -93,7 +93,7 @@ class ShopTest : public CellScreenTest {
     for (int n = 1; n <= 5; ++n) {
       std::string png;
       const std::string file = harness->writable().file("served" + std::to_string(n) + ".png");
-      ASSERT_TRUE(engine::testing::writeSolidPng(
+      ASSERT_TRUE(engine::testing::writePng(
           file, iconWidth(n), iconHeight(n), {static_cast<std::uint8_t>(40 * n), 120, 60, 255}));
       icons.push_back(engine::FileUtils::instance().readAll(file));
     }

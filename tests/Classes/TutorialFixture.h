@@ -54,10 +54,10 @@ class TutorialTest : public YardFixture {
     ASSERT_TRUE(writeShopAssets(root));
     for (const TestPicture& p : tutorialPictures()) {
       ASSERT_TRUE(
-          engine::testing::writeSolidPng(root + "ui/" + p.name, p.width, p.height, p.color));
+          engine::testing::writePng(root + "ui/" + p.name, p.width, p.height, p.color));
     }
     for (int i = 1; i <= 4; ++i) {
-      ASSERT_TRUE(engine::testing::writeSolidPng(
+      ASSERT_TRUE(engine::testing::writePng(
           root + "ui/shop/shop_item_" + std::to_string(i) + ".png", 80, 80, {90, 90, 140, 255}));
     }
     setClock(kStart);

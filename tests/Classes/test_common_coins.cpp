@@ -87,7 +87,7 @@ TEST_F(CommonCoinsTest, AFailedWriteLeavesTheBalanceAsSaved) {
   exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 10);");
   Common* c = common();
   // Another writer holds the database: the update cannot land.
-  gamedata::RawDb holder = openRaw(copyPath());
+  gamedata::SqliteDb holder = openRaw(copyPath());
   ASSERT_EQ(sqlite3_exec(holder.get(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_FALSE(c->updateCoin(kCoinNormal, 40, false));
   EXPECT_FALSE(c->updateCoin(kCoinGolden, 5, true));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ TEST_F(DataControlSQLTest, EmptyTablesAndBadStatementsGiveNoRows) {
   EXPECT_EQ(db->getMaxID("photo"), 0);
   EXPECT_EQ(db->getMaxID("no_such_table"), 0);
   EXPECT_EQ(db->getMaxID("login"), 0) << "a table without an id column";
+  // Only the checked form tells the failures from the empty table.
+  EXPECT_EQ(db->findMaxID("photo"), std::optional<int>(0));
+  EXPECT_EQ(db->findMaxID("no_such_table"), std::nullopt);
+  EXPECT_EQ(db->findMaxID("login"), std::nullopt);
 }
 
 TEST_F(DataControlSQLTest, BadWritesReturnFalseAndChangeNothing) {
@@ -136,6 +141,7 @@ TEST_F(DataControlSQLTest, TheFreedTopPhotoIdIsGivenAgain) {
     ASSERT_TRUE(db->insertData("photo", "chara_id", std::to_string(chara)));
   }
   EXPECT_EQ(db->getMaxID("photo"), 3);
+  EXPECT_EQ(db->findMaxID("photo"), std::optional<int>(3));
   ASSERT_TRUE(db->deleteData("photo", "id = 3"));
   EXPECT_EQ(db->getMaxID("photo"), 2);
   const int next = db->getMaxID("photo") + 1;

@@ -47,6 +47,12 @@ class LookalikeYard : public Main {
 
 class GameApplicationTest : public GameHarnessTest {
  protected:
+  // The application libraryInit made goes with the engine that calls it.
+  void TearDown() override {
+    harness.reset();
+    delete engine::Application::instance();
+  }
+
   // Runs the library entry as the host's load hook does and launches.
   void launch(std::function<void()> arrange = {}) {
     libraryInit(nullptr);
@@ -116,7 +122,7 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
   // Three areas in the test's master: no asset wider than their background decodes.
   EXPECT_EQ(director.textureCache().pictureLimit().width, 1920);
   EXPECT_EQ(director.textureCache().pictureLimit().height, 1136);
-  ASSERT_TRUE(engine::testing::writeSolidPng(harness->assets().file("ui/too_wide.png"), 1921, 2,
+  ASSERT_TRUE(engine::testing::writePng(harness->assets().file("ui/too_wide.png"), 1921, 2,
                                              engine::Color4B::white()));
   EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
   EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);

@@ -19,7 +19,7 @@ namespace {
 
 std::string sourceDir() {
   const char* dir = std::getenv("TASSELFIN_SOURCE_DIR");
-  return dir != nullptr ? dir : TASSELFIN_SOURCE_DIR_FALLBACK;
+  return dir != nullptr ? dir : TASSELFIN_SOURCE_ROOT;
 }
 
 std::string readFile(const std::string& path) {

@@ -6,11 +6,9 @@
 // refusing a broken pack, an unstorable clock and a window that nobody would see.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +23,8 @@
 #include <vector>
 
 #include "desktop/HostOptions.h"
+#include "support/Images.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -110,31 +110,26 @@ struct Pixel {
   int r, g, b;
 };
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-SurfacePtr loadRgba(const std::string& png) {
-  SurfacePtr loaded(IMG_Load(png.c_str()), SDL_FreeSurface);
-  if (!loaded) return {nullptr, SDL_FreeSurface};
-  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
-}
+using engine::SurfacePtr;
+using engine::testing::readPng;
 
 // The pixel at column x, row `row` from the top, or {-1, -1, -1}.
 Pixel pixelOf(const SurfacePtr& image, int x, int row) {
   if (!image || x < 0 || row < 0 || x >= image->w || row >= image->h) return {-1, -1, -1};
-  const auto* p = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
-  return {p[0], p[1], p[2]};
+  const engine::Color4B p = engine::testing::readPixel(image.get(), x, row);
+  return {p.r, p.g, p.b};
 }
 
 // The pixel under a design point (y up) of a 640 x 1136 shot.
 Pixel shotPixel(const std::string& png, int x, int y) {
-  const SurfacePtr shot = loadRgba(png);
+  const SurfacePtr shot = readPng(png);
   if (!shot || shot->w != 640 || shot->h != 1136) return {-1, -1, -1};
   return pixelOf(shot, x, 1135 - y);
 }
 
 // A pixel of one of the pack's pictures, at column x and row `row` from its top.
 Pixel packPixel(const std::string& picture, int x, int row) {
-  return pixelOf(loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
+  return pixelOf(readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
 }
 
 // Within 2 per channel: the software renderer may sample a texel off the exact one.
@@ -227,8 +222,8 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
           dir_ + "scrolled.png\n",
       dir_ + "data");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(shot && background);
   // The yard moved with the finger: find the offset at which a row of the shot
   // matches the background.
@@ -268,7 +263,7 @@ int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int o
 TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
   // The software renderer once sampled the off-screen part of the picture wrongly and, with
   // three areas dragged to the right end, crashed.
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(background);
   for (int areas = 1; areas <= 3; ++areas) {
     SCOPED_TRACE(std::to_string(areas) + " areas");
@@ -290,7 +285,7 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
         host({"--headless", "--data-dir", data, "--clock", kDay, "--script", session});
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const SurfacePtr middle = loadRgba(dir_ + "middle.png");
+    const SurfacePtr middle = readPng(dir_ + "middle.png");
     ASSERT_TRUE(middle);
     // The drag's own inertia decides where the middle lands: the crop it matches.
     int offset = -1;
@@ -302,8 +297,8 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
       }
     }
     EXPECT_NEAR(offset, end / 2, 40 + end / 8) << "the middle shot matches no crop near the middle";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "start.png"), background, 0), 0) << "start";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "end.png"), background, end), 0) << "end";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "start.png"), background, 0), 0) << "start";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "end.png"), background, end), 0) << "end";
   }
 }
 

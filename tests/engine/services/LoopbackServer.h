@@ -51,6 +51,7 @@ class LoopbackServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int requestsServed() const { return served_.load(); }
+
   // Serves body with 200 at path from now on.
   void route(const std::string& path, const std::string& body) {
     std::lock_guard<std::mutex> lock(mutex_);
