@@ -61,13 +61,23 @@ void insertVisit(DataControlSQL* db, int type, std::time_t arrival, std::time_t 
 
 }  // namespace
 
-Common* Common::getInstance() {
-  static Common* instance = [] {
-    auto* created = new Common();
-    created->initialize();
-    return created;
-  }();
+Common*& Common::slot() {
+  static Common* instance = nullptr;
   return instance;
+}
+
+Common* Common::getInstance() {
+  Common*& instance = slot();
+  if (instance == nullptr) {
+    instance = new Common();
+    instance->initialize();
+  }
+  return instance;
+}
+
+void Common::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void Common::initialize() {
@@ -94,11 +104,11 @@ void Common::setCoins() {
   }
 }
 
-void Common::updateCoin(int kind, int amount, bool add) {
+bool Common::updateCoin(int kind, int amount, bool add) {
   std::int32_t* balance = nullptr;
   if (kind == kCoinNormal) balance = &normalCoins;
   if (kind == kCoinGolden) balance = &goldenCoins;
-  if (balance == nullptr) return;
+  if (balance == nullptr) return false;
   // In 64 bits, so that no amount can overflow before the clamp.
   long long value =
       static_cast<long long>(*balance) + (add ? amount : -static_cast<long long>(amount));
@@ -109,9 +119,10 @@ void Common::updateCoin(int kind, int amount, bool add) {
   // would not find.
   if (!DataControlSQL::getInstance()->updateData("coin", "number = " + str(value),
                                                  "id = " + str(kind))) {
-    return;
+    return false;
   }
   *balance = static_cast<std::int32_t>(value);
+  return true;
 }
 
 void Common::updateStayTime(int charaId, int seconds) {

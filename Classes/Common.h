@@ -3,8 +3,8 @@
 // balances (a write-through mirror of table `coin`), the hand-over codes that
 // one screen sets before it opens another, the souvenirs waiting to be
 // announced, the cached invader record, and the master reader. One instance
-// per process, created by the first getInstance and never destroyed. Main
-// thread only.
+// per process, created by the first getInstance and destroyed only by
+// resetInstance (tests). Main thread only.
 
 #include <cstdint>
 #include <ctime>
@@ -20,14 +20,18 @@ class Common {
  public:
   // The instance; the first call creates it and runs initialize.
   static Common* getInstance();
+  // Destroys the instance, so the next getInstance is a first call again; for tests that share
+  // a process.
+  static void resetInstance();
 
   // Zeroes the hand-over codes and loads the balances.
   void initialize();
   // Loads the balances from table `coin`; 200 and 0 while the table has no row.
   void setCoins();
   // Adds or subtracts coins of a CoinKind, clamped at 0, and writes the table; the balance
-  // changes only when the write succeeded. Any other kind does nothing.
-  void updateCoin(int kind, int amount, bool add);
+  // changes only when the write succeeded, and the result says whether it did. Any other kind
+  // does nothing and gives false.
+  bool updateCoin(int kind, int amount, bool add);
   // Adds a finished visit to the cat's total stay; a cat without a `chara` row gets nothing.
   void updateStayTime(int charaId, int seconds);
   // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has
@@ -68,6 +72,7 @@ class Common {
 
  private:
   Common() = default;
+  static Common*& slot();
   Common(const Common&) = delete;
   Common& operator=(const Common&) = delete;
 };

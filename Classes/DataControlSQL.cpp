@@ -26,23 +26,45 @@ Statement prepare(sqlite3* db, const std::string& text) {
   return Statement(raw);
 }
 
+bool run(sqlite3* db, const std::string& statement) {
+  char* error = nullptr;
+  const int status = sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error);
+  sqlite3_free(error);
+  return status == SQLITE_OK;
+}
+
+std::string insertText(const std::string& table, const std::string& columns,
+                       const std::string& values) {
+  return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");";
+}
+
 }  // namespace
 
 void DataControlSQL::ConnectionCloser::operator()(sqlite3* db) const {
   sqlite3_close(db);
 }
 
+DataControlSQL*& DataControlSQL::slot() {
+  static DataControlSQL* instance = nullptr;
+  return instance;
+}
+
 DataControlSQL* DataControlSQL::getInstance() {
-  static DataControlSQL* instance = [] {
+  DataControlSQL*& instance = slot();
+  if (instance == nullptr) {
     // Set before SQLite starts, which is here, its only user: without the memory statistics no
     // allocation takes the global memory mutex, a tenth of a yard's build. Refused harmlessly
     // when SQLite already runs.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    auto* created = new DataControlSQL();
-    created->createDB();
-    return created;
-  }();
+    instance = new DataControlSQL();
+    instance->createDB();
+  }
   return instance;
+}
+
+void DataControlSQL::resetInstance() {
+  delete slot();
+  slot() = nullptr;
 }
 
 void DataControlSQL::createDB() {
@@ -77,15 +99,29 @@ DataControlSQL::Connection DataControlSQL::connectDB() const {
 bool DataControlSQL::execute(const std::string& statement) {
   const Connection db = connectDB();
   if (!db) return false;
-  char* error = nullptr;
-  const int status = sqlite3_exec(db.get(), statement.c_str(), nullptr, nullptr, &error);
-  sqlite3_free(error);
-  return status == SQLITE_OK;
+  return run(db.get(), statement);
+}
+
+bool DataControlSQL::insertAll(const std::vector<Insert>& inserts) {
+  const Connection db = connectDB();
+  if (!db) return false;
+  // Immediate: the write lock is taken at the start, so a busy file fails before any insert.
+  if (!run(db.get(), "BEGIN IMMEDIATE;")) return false;
+  for (const Insert& insert : inserts) {
+    if (run(db.get(), insertText(insert.table, insert.columns, insert.values))) continue;
+    run(db.get(), "ROLLBACK;");
+    return false;
+  }
+  if (run(db.get(), "COMMIT;")) return true;
+  // A commit refused (a busy file) leaves the transaction open; the close would roll it back
+  // as well, this only says so.
+  run(db.get(), "ROLLBACK;");
+  return false;
 }
 
 bool DataControlSQL::insertData(const std::string& table, const std::string& columns,
                                 const std::string& values) {
-  return execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ");");
+  return execute(insertText(table, columns, values));
 }
 
 SqlRows DataControlSQL::selectData(const std::string& table, const std::string& condition) {
@@ -123,13 +159,20 @@ bool DataControlSQL::deleteData(const std::string& table, const std::string& con
 }
 
 int DataControlSQL::getMaxID(const std::string& table) {
-  int maxId = 0;
+  return findMaxID(table).value_or(0);
+}
+
+std::optional<int> DataControlSQL::findMaxID(const std::string& table) {
   const Connection db = connectDB();
-  if (!db) return maxId;
+  if (!db) return std::nullopt;
   const Statement statement = prepare(db.get(), "SELECT MAX(id) FROM " + table + ";");
-  if (!statement) return maxId;
-  while (sqlite3_step(statement.get()) == SQLITE_ROW)
+  if (!statement) return std::nullopt;
+  int maxId = 0;
+  int status = SQLITE_ROW;
+  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
     maxId = sqlite3_column_int(statement.get(), 0);
+  }
+  if (status != SQLITE_DONE) return std::nullopt;
   return maxId;
 }
 

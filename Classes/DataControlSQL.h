@@ -1,11 +1,13 @@
 #pragma once
 // The single gateway to the game's SQLite file: the only code that calls
-// SQLite. A process-wide singleton, created on first use and never destroyed;
-// its first use copies the database asset into the writable folder when no
-// copy is there yet. No connection outlives its statement. Main thread only.
+// SQLite. A process-wide singleton, created on first use and destroyed only
+// by resetInstance (tests); its first use copies the database asset into the
+// writable folder when no copy is there yet. No connection outlives its
+// statement. Main thread only.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,9 +28,21 @@ class DataControlSQL {
 
   // The singleton; the first call makes the working copy (createDB).
   static DataControlSQL* getInstance();
+  // Destroys the singleton, so the next getInstance is a first call again; for tests that share
+  // a process.
+  static void resetInstance();
 
   // "INSERT INTO table (columns) VALUES (values);" true when it succeeded.
   bool insertData(const std::string& table, const std::string& columns, const std::string& values);
+  // One row of insertAll: the same three texts as insertData's.
+  struct Insert {
+    std::string table;
+    std::string columns;
+    std::string values;
+  };
+  // The inserts in order on one connection inside one transaction: true when every one was
+  // stored; on any failure nothing of them is (rolled back).
+  bool insertAll(const std::vector<Insert>& inserts);
   // "SELECT * FROM table WHERE condition;" rows read before any error are kept.
   SqlRows selectData(const std::string& table, const std::string& condition);
   // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).
@@ -38,6 +52,9 @@ class DataControlSQL {
   bool deleteData(const std::string& table, const std::string& condition);
   // The largest id of the table; 0 when it is empty or the statement failed.
   int getMaxID(const std::string& table);
+  // The same, telling a failed statement (none) from an empty table (0), for a caller that
+  // names a file after the next id and must not take a kept one's name.
+  std::optional<int> findMaxID(const std::string& table);
 
   // Copies the asset "db/tasselfin.db" to getDBPath() unless a copy exists; a copy that
   // cannot be made whole is not made at all.
@@ -52,5 +69,6 @@ class DataControlSQL {
 
  private:
   DataControlSQL() = default;
+  static DataControlSQL*& slot();
   bool execute(const std::string& statement);
 };

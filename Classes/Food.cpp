@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common.h"
@@ -143,82 +144,95 @@ void Food::setList() {
   for (std::size_t i = 0; i < foods.size(); ++i) {
     const int row = static_cast<int>(i);
     const int id = row + 1;
-    engine::Layout* item = ScreenFrame::createOneItemRow();
-    const float w = item->contentSize().width;
-    const float h = item->contentSize().height;
-    const bool isUnlimited = unlimited(foods, row);
-
-    engine::Sprite* food = engine::Sprite::create(picture(id));
-    food->setScale(kPictureScale);
-    food->setAnchorPoint(0.5f, 0.5f);
-    food->setPosition(0.15f * w, 0.5f * h);
-    item->addChild(food, kZListRowContent);
-
-    engine::Label* name = ScreenFrame::createLabel(field(foods, row, kName), 20);
-    name->setAnchorPoint(0.0f, 0.5f);
-    name->setPosition(0.27f * w, 0.7f * h);
-    item->addChild(name, kZListRowContent);
-
-    engine::Label* description = ScreenFrame::createLabel(field(foods, row, kDescription), 18);
-    description->setMaxLineWidth(row == 0 ? 300 : 170);
-    description->setLineHeight(20);
-    description->setAnchorPoint(0.0f, 1.0f);
-    description->setPosition(0.27f * w, 0.57f * h);
-    item->addChild(description, kZListRowContent);
-
-    engine::Sprite* mark = engine::Sprite::create("food_shoji.png");
-    mark->setAnchorPoint(0.5f, 0.5f);
-    mark->setPosition(0.08f * w, 0.18f * h);
-    item->addChild(mark, kZListRowContent);
-
-    const std::string count = isUnlimited ? "1" : stockText(id);
-    const engine::Vec2 stockAt{0.27f * w, 0.18f * h};
-    if (isUnlimited) {
-      engine::Sprite* endless = engine::Sprite::create("mugen.png");
-      endless->setAnchorPoint(1.0f, 0.5f);
-      endless->setPosition(stockAt);
-      item->addChild(endless, kZListRowContent);
-    } else {
-      DigitCounter::addText(item, count, stockAt,
-                            {"number/number%c.png", ScreenFrame::kPitch, 1, kZListRowContent});
-    }
-
-    const engine::Vec2 priceAt{kPriceRight * w, 0.78f * h};
-    const bool normalPrice = Common::stoi(field(foods, row, kPriceNormal)) != 0;
-    const bool goldenPrice = Common::stoi(field(foods, row, kPriceGolden)) != 0;
-    if (normalPrice || goldenPrice) {
-      engine::Sprite* icon =
-          engine::Sprite::create(normalPrice ? "icon_buy_nomal.png" : "icon_buy_special.png");
-      icon->setAnchorPoint(1.0f, 0.5f);
-      icon->setPosition(priceAt);
-      item->addChild(icon, kZListRowContent);
-      DigitCounter::addText(item, field(foods, row, normalPrice ? kPriceNormal : kPriceGolden),
-                            priceAt,
-                            {normalPrice ? "number/number%c.png" : "number/spnumber%c.png",
-                             ScreenFrame::kPitch, 1, kZListRowContent});
-    }
-
-    if (!isUnlimited) {
-      engine::Button* buy = ScreenFrame::createButton("btn_buy.png", [this, id] {
-        Sound::playSE("se_kettei");
-        setBuyConfirmationPopup(id);
-      });
-      buy->setAnchorPoint(1.0f, 0.5f);
-      buy->setPosition(kPriceRight * w - (buy->contentSize().width + kButtonGap), 0.31f * h);
-      item->addChild(buy, kZButtons);
-    }
-
+    const std::string count = unlimited(foods, row) ? "1" : stockText(id);
     const int units = Common::stoi(count);
-    engine::Button* place = ScreenFrame::createButton("btn_setti.png", [this, id, units] {
-      Sound::playSE("se_kettei");
-      setSetConfirmationPopup(id, units);
-    });
-    place->setAnchorPoint(1.0f, 0.5f);
-    place->setPosition(kPriceRight * w, 0.31f * h);
-    item->addChild(place, kZButtons);
-
-    list->pushBackItem(item);
+    const Row drawn = createRow(
+        foods, row, count, 20,
+        [this, id] {
+          Sound::playSE("se_kettei");
+          setBuyConfirmationPopup(id);
+        },
+        [this, id, units] {
+          Sound::playSE("se_kettei");
+          setSetConfirmationPopup(id, units);
+        });
+    list->pushBackItem(drawn.item);
   }
+}
+
+Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& stock, float nameSize,
+                          std::function<void()> onBuy, std::function<void()> onPlace) {
+  const int id = row + 1;
+  Row drawn;
+  engine::Layout* item = ScreenFrame::createOneItemRow();
+  drawn.item = item;
+  const float w = item->contentSize().width;
+  const float h = item->contentSize().height;
+  const bool isUnlimited = unlimited(foods, row);
+
+  engine::Sprite* food = engine::Sprite::create(picture(id));
+  food->setScale(kPictureScale);
+  food->setAnchorPoint(0.5f, 0.5f);
+  food->setPosition(0.15f * w, 0.5f * h);
+  item->addChild(food, kZListRowContent);
+
+  engine::Label* name = ScreenFrame::createLabel(field(foods, row, kName), nameSize);
+  name->setAnchorPoint(0.0f, 0.5f);
+  name->setPosition(0.27f * w, 0.7f * h);
+  item->addChild(name, kZListRowContent);
+
+  engine::Label* description = ScreenFrame::createLabel(field(foods, row, kDescription), 18);
+  description->setMaxLineWidth(row == 0 ? 300 : 170);
+  description->setLineHeight(20);
+  description->setAnchorPoint(0.0f, 1.0f);
+  description->setPosition(0.27f * w, 0.57f * h);
+  item->addChild(description, kZListRowContent);
+
+  engine::Sprite* mark = engine::Sprite::create("food_shoji.png");
+  mark->setAnchorPoint(0.5f, 0.5f);
+  mark->setPosition(0.08f * w, 0.18f * h);
+  item->addChild(mark, kZListRowContent);
+
+  const engine::Vec2 stockAt{0.27f * w, 0.18f * h};
+  if (isUnlimited) {
+    engine::Sprite* endless = engine::Sprite::create("mugen.png");
+    endless->setAnchorPoint(1.0f, 0.5f);
+    endless->setPosition(stockAt);
+    item->addChild(endless, kZListRowContent);
+  } else {
+    DigitCounter::addText(item, stock, stockAt,
+                          {"number/number%c.png", ScreenFrame::kPitch, 1, kZListRowContent});
+  }
+
+  const engine::Vec2 priceAt{kPriceRight * w, 0.78f * h};
+  const bool normalPrice = Common::stoi(field(foods, row, kPriceNormal)) != 0;
+  const bool goldenPrice = Common::stoi(field(foods, row, kPriceGolden)) != 0;
+  if (normalPrice || goldenPrice) {
+    engine::Sprite* icon =
+        engine::Sprite::create(normalPrice ? "icon_buy_nomal.png" : "icon_buy_special.png");
+    icon->setAnchorPoint(1.0f, 0.5f);
+    icon->setPosition(priceAt);
+    item->addChild(icon, kZListRowContent);
+    DigitCounter::addText(item, field(foods, row, normalPrice ? kPriceNormal : kPriceGolden),
+                          priceAt,
+                          {normalPrice ? "number/number%c.png" : "number/spnumber%c.png",
+                           ScreenFrame::kPitch, 1, kZListRowContent});
+  }
+
+  if (!isUnlimited) {
+    engine::Button* buy = ScreenFrame::createButton("btn_buy.png", std::move(onBuy));
+    buy->setAnchorPoint(1.0f, 0.5f);
+    buy->setPosition(kPriceRight * w - (buy->contentSize().width + kButtonGap), 0.31f * h);
+    item->addChild(buy, kZButtons);
+    drawn.buy = buy;
+  }
+
+  engine::Button* place = ScreenFrame::createButton("btn_setti.png", std::move(onPlace));
+  place->setAnchorPoint(1.0f, 0.5f);
+  place->setPosition(kPriceRight * w, 0.31f * h);
+  item->addChild(place, kZButtons);
+  drawn.place = place;
+  return drawn;
 }
 
 void Food::setCloseButton() {
@@ -326,6 +340,12 @@ bool Food::setFood(int foodId, int count) {
   const int oldFood = DataControlSQL::valueOf(spot[0], "food_id");
   const long long oldExpiry = DataControlSQL::valueOf(spot[0], "expiration_time");
   const bool changes = oldFood != foodId;
+
+  // An invader that left before this food came out never met it: its row goes first, or the
+  // yard about to open would end the new food at that leave time. Without the deletion nothing
+  // is placed, so the unit is kept for a retry.
+  if (!db->deleteData("invasion", "disappearance_time < " + str(now))) return false;
+  Common::getInstance()->currentInvasion.clear();
 
   if (!db->updateData("food_spot",
                       "food_id = " + str(foodId) + ", expiration_time = " + str(now + duration),

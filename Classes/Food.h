@@ -7,16 +7,35 @@
 // yard. Holds nothing between builds: every change ends in a rebuild or in
 // the yard. The engine owns the screen through its scene. Main thread only.
 
+#include <functional>
+#include <string>
+
+#include "Common.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Button;
+class Layout;
 class Scene;
-}
+}  // namespace engine
 template <class Screen>
 class ScreenFactory;
 
 class Food : public engine::Layer {
  public:
+  // One row of the list as drawn, with its buttons for the caller (buy is null for an unlimited
+  // food, which is never bought).
+  struct Row {
+    engine::Layout* item = nullptr;
+    engine::Button* buy = nullptr;
+    engine::Button* place = nullptr;
+  };
+  // Draws food `row` of the master with the stock text shown (an unlimited food shows its mark
+  // instead) and the name at nameSize; the buttons act as onBuy and onPlace say. The caller
+  // appends the row; the tutorial's copy of the list draws its rows here too.
+  static Row createRow(const CsvTable& foods, int row, const std::string& stock, float nameSize,
+                       std::function<void()> onBuy, std::function<void()> onPlace);
+
   // A new food screen, autoreleased; null when it cannot be initialised.
   static Food* create();
   // A new scene holding a new food screen, autoreleased; null when either cannot be made.
@@ -43,9 +62,9 @@ class Food : public engine::Layer {
   void setResultPopup(int kind, int foodId);
   // The placing confirmation for a count above 0, else the message to buy the food first.
   void setSetConfirmationPopup(int foodId, int count);
-  // Puts the food out and takes a unit only when both writes hold, ends the visits that do
-  // not accept a new food and opens the yard; on a failure (or without a food spot) nothing
-  // is placed and the popup stays. True when the food was placed.
+  // Drops the invader visits that are over, puts the food out and takes a unit only when those
+  // writes hold, ends the visits that do not accept a new food and opens the yard; on a failure (or
+  // without a food spot) nothing is placed and the popup stays. True when the food was placed.
   bool setFood(int foodId, int count);
 
  protected:

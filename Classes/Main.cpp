@@ -3,27 +3,47 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Animations.h"
+#include "Book.h"
 #include "Common.h"
+#include "Constants.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
 #include "Food.h"
 #include "GameTypes.h"
+#include "Gift.h"
+#include "NativeBridge.h"
 #include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "TimeTravel.h"
+#include "Toy.h"
+#include "engine/actions/Call.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
-#include "engine/scene/Touch.h"
+#include "engine/app/ScreenCapture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -42,6 +62,12 @@ constexpr float kPutAwayFontSize = 20;
 
 constexpr const char* kClearVisit =
     "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
+constexpr const char* kPutAway =
+    "spot_id = 0, chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
+
+constexpr float kReturnSeconds = 1.0f;
+constexpr float kSendHomeCharaScale = 0.5f;
+constexpr const char* kSendHomeQuestion = "Do you want this cat to go home to place a new food?";
 
 // A master field; a short row or a row past the end reads as empty, hence as 0.
 const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
@@ -87,10 +113,14 @@ struct Visit {
 };
 
 // Credits a finished stay to the cat and leaves its gift, in that order.
-void creditStay(const Visit& visit, std::time_t seconds) {
+void creditStay(int charaId, int animeId, std::time_t seconds) {
   Common* common = Common::getInstance();
-  common->updateStayTime(visit.charaId, static_cast<int>(seconds));
-  common->insertGift(visit.charaId, visit.animeId, static_cast<int>(seconds));
+  common->updateStayTime(charaId, static_cast<int>(seconds));
+  common->insertGift(charaId, animeId, static_cast<int>(seconds));
+}
+
+void creditStay(const Visit& visit, std::time_t seconds) {
+  creditStay(visit.charaId, visit.animeId, seconds);
 }
 
 // A visit pattern that may be drawn for a toy: the anime row's texts as they stand.
@@ -142,7 +172,8 @@ engine::Vec2 spotPosition(const std::string& x, const std::string& yFromTop, flo
 
 // Claims a touch that begins on the cat while food is out, so that the yard does not scroll
 // from it; a cat left over after the food is gone lets the touch through to the yard.
-engine::TouchListener* charaTouchListener(engine::Sprite* chara, engine::ScrollView* yard) {
+engine::TouchListener* charaTouchListener(engine::Sprite* chara, engine::ScrollView* yard,
+                                          std::function<void()> onTap) {
   engine::TouchListener* listener = engine::TouchListener::create();
   listener->setSwallow(true);
   const auto onChara = [chara, yard](engine::Vec2 world) {
@@ -154,10 +185,10 @@ engine::TouchListener* charaTouchListener(engine::Sprite* chara, engine::ScrollV
     if (!onChara(touch.location)) return false;
     return !DataControlSQL::getInstance()->selectData("food_spot", "food_id > 0").empty();
   };
-  listener->onEnded = [onChara](const engine::Touch& touch) {
+  listener->onEnded = [onChara, onTap = std::move(onTap)](const engine::Touch& touch) {
     if (!onChara(touch.location)) return;
     Sound::playSE("se_nakigoe");
-    // The single-cat camera opens from here once the yard has one.
+    onTap();
   };
   return listener;
 }
@@ -182,6 +213,8 @@ bool Main::init() {
   setBG();
   // The invader's stored visits are settled here, then the souvenirs due are granted: both
   // before the contents, which may end visits.
+  checkInvasionStatus();
+  checkTreasures();
   setContents();
   setHeader();
   setCoins();
@@ -190,8 +223,13 @@ bool Main::init() {
   setAD();
   drawCharas();
   setCharaAppearanceTime();
-  // Then the first queued souvenir popup, the store-review prompt and a first invader update.
+  setTreasurePopup();
+  // Then the store-review prompt and a first invader update.
+  setStoreReviewPopup();
   // The invader's 1.0 s tick is scheduled first of the three, before the depth update.
+  updateInvader(0);
+  schedule(
+      "updateInvader", [this](float dt) { updateInvader(dt); }, kTickSeconds);
   scheduleEveryFrame("updateZOrder", [this](float dt) { updateZOrder(dt); });
   schedule(
       "updateChara", [this](float dt) { updateChara(dt); }, kTickSeconds);
@@ -229,11 +267,11 @@ void Main::setBG() {
 
 void Main::setContents() {
   // Taken before anything is settled, so the toy spots follow the mode the yard was entered in.
-  [[maybe_unused]] const int placingSpotType = Common::getInstance()->placingSpotType;
+  const int placingSpotType = Common::getInstance()->placingSpotType;
   setFood();
   checkCharaDisappearance();
   setCharasAndToys();
-  // The toy-spot buttons of the type being placed follow here, from the value read above.
+  setToySpots(placingSpotType);
 }
 
 int Main::getZOrder(float y) const {
@@ -390,7 +428,10 @@ void Main::setCharasAndToys() {
     toySprite->setPosition(place);
     yard->addChild(toySprite, depth, kTagToyBase + toyId);
 
-    if (chara != nullptr) chara->addTouchListener(charaTouchListener(chara, yard));
+    if (chara == nullptr) continue;
+    chara->addTouchListener(charaTouchListener(chara, yard, [this, chara, toySprite, visit] {
+      setCameraOnChara(chara, toySprite, visit.charaId, visit.animeId);
+    }));
   }
 }
 
@@ -470,6 +511,280 @@ void Main::updateChara(float /*dt*/) {
       engine::TransitionFade::create(kTimeTravelFadeSeconds, interlude, engine::Color4B::white()));
 }
 
+// --- invader -----------------------------------------------------------------------------------
+
+namespace {
+
+// Columns of Common's cached visit, in the order of its copy.
+enum InvasionField : std::size_t {
+  kInvasionId,
+  kInvasionType,
+  kInvasionArrival,
+  kInvasionLeave,
+  kInvasionNumber,
+  kInvasionKills,
+  kInvasionVolume,
+  kInvasionFields,
+};
+constexpr const char* kInvasionColumnNames[kInvasionFields] = {
+    "id", "type", "appearance_time", "disappearance_time", "number", "kill_count", "volume"};
+
+constexpr std::time_t kInvaderWalkSeconds = 900;
+constexpr std::time_t kBiteWindowSeconds = 100;
+constexpr int kLastBiteWindow = 2;
+constexpr int kBitesPerFood = 3;
+constexpr int kChaseTaps = 10;
+constexpr float kInvaderTargetRaise = 80;
+constexpr float kSparkRaise = 80;
+constexpr int kSparks = 4;
+// The walk to the food ends a hundredth of a unit off its target when a shake moved the invader
+// on the way; that still counts as standing at the food.
+constexpr float kArrivalTolerance = 0.5f;
+
+std::vector<int> invasionOf(const SqlRow& row) {
+  std::vector<int> visit;
+  visit.reserve(kInvasionFields);
+  for (const char* name : kInvasionColumnNames) visit.push_back(column(row, name));
+  return visit;
+}
+
+std::string byInvasionId(const std::vector<int>& visit) {
+  return "id = " + str(visit[kInvasionId]);
+}
+
+// Ends the food at the invader's leave; a food that ends earlier keeps its own end.
+bool endFoodBy(DataControlSQL* db, std::time_t leave) {
+  return db->updateData("food_spot", "expiration_time = min(expiration_time, " + str(leave) + ")",
+                        "food_id > 0");
+}
+
+bool standsOn(const engine::Node* node, engine::Vec2 target) {
+  const engine::Vec2 off = node->position() - target;
+  return off.x * off.x + off.y * off.y <= kArrivalTolerance * kArrivalTolerance;
+}
+
+// A random point between 1 % and 99 % of the yard's width and 20 % and 50 % of its height.
+engine::Vec2 randomInvaderPlace(engine::Size content) {
+  const std::uint32_t across = engine::Random::next() % 99 + 1;
+  const std::uint32_t up = engine::Random::next() % 31 + 20;
+  return {content.width * static_cast<float>(across) / 100,
+          content.height * static_cast<float>(up) / 100};
+}
+
+// The bite window of now: 1 and 2 are the windows in which the food is bitten, 0 the time before
+// them and -1 the time after.
+int biteWindow(std::time_t now, std::time_t arrival) {
+  const std::time_t eating = now - arrival - kInvaderWalkSeconds;
+  if (eating > (kLastBiteWindow + 1) * kBiteWindowSeconds) return -1;
+  if (eating <= kBiteWindowSeconds) return 0;
+  return static_cast<int>((eating - 1) / kBiteWindowSeconds);
+}
+
+// Computes the seconds one bite takes once a food is out; the cache keeps the value even when
+// its write fails.
+void measureBite(DataControlSQL* db, std::vector<int>& visit) {
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty()) return;
+  const double beyondLeave =
+      static_cast<double>(column(food[0], "expiration_time")) - visit[kInvasionLeave];
+  visit[kInvasionVolume] = static_cast<int>(beyondLeave / kBitesPerFood);
+  db->updateData("invasion", "volume = " + str(visit[kInvasionVolume]), byInvasionId(visit));
+}
+
+// At most one bite per tick, one per window. A food shorter than the invader's stay gives no
+// positive bite, and such a food is left as it is rather than lengthened.
+void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
+  if (visit[kInvasionVolume] == 0) measureBite(db, visit);
+  const int window = biteWindow(now, visit[kInvasionArrival]);
+  if (window < 1 || visit[kInvasionNumber] >= window || visit[kInvasionVolume] <= 0) return;
+  const SqlRows food = db->selectData("food_spot", "food_id > 0");
+  if (food.empty()) return;
+  const long long bitten =
+      static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
+  if (!db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0")) return;
+  if (!db->updateData("invasion", "number = " + str(window), byInvasionId(visit))) return;
+  visit[kInvasionNumber] = window;
+}
+
+void addSparks(engine::ScrollView* view, engine::Vec2 at) {
+  for (int i = 0; i < kSparks; ++i) {
+    engine::Sprite* spark = engine::Sprite::create("effect_shougeki.png");
+    spark->setScale(i % 2 == 0 ? 0.8f : 0.4f);
+    spark->setOpacity(0);
+    spark->setPosition(at.x, at.y + kSparkRaise);
+    view->addChild(spark, kZBadge, engine::Node::kNoTag);
+    spark->runAction(Animations::shockAction(i));
+  }
+}
+
+// Takes a touch that begins on the invader while its visit is cached: the touch reacts at once,
+// with sparks and a shake, and the tenth stored tap chases it away. Any other touch goes
+// through to what lies below.
+engine::TouchListener* invaderTouchListener(Main* layer, engine::Sprite* invader,
+                                            engine::ScrollView* view) {
+  engine::TouchListener* listener = engine::TouchListener::create();
+  listener->setSwallow(true);
+  const auto onInvader = [invader, view](engine::Vec2 world) {
+    const engine::Vec2 local = view->innerContainer()->convertToNodeSpace(world);
+    return invader->boundingBox().containsPoint(local) &&
+           !Common::getInstance()->currentInvasion.empty();
+  };
+  listener->hitTest = onInvader;
+  listener->onBegan = [layer, invader, view, onInvader](const engine::Touch& touch) {
+    if (!onInvader(touch.location)) return false;
+    Sound::playSE("se_noraneko");
+    addSparks(view, invader->position());
+    if (invader->actionByTag(kActionInvaderShock) == nullptr) {
+      invader->runAction(Animations::invaderShockAction());
+    }
+    std::vector<int>& visit = Common::getInstance()->currentInvasion;
+    const int kills = visit[kInvasionKills] + 1;
+    // The cache follows the row only, so that a lost write cannot skip the tenth tap.
+    if (!DataControlSQL::getInstance()->updateData("invasion", "kill_count = " + str(kills),
+                                                   byInvasionId(visit))) {
+      return true;
+    }
+    visit[kInvasionKills] = kills;
+    if (kills == kChaseTaps) layer->setInvaderEscape();
+    return true;
+  };
+  return listener;
+}
+
+engine::Sprite* createInvader(Main* layer, engine::ScrollView* view) {
+  engine::Sprite* invader = engine::Sprite::create("invader/eat1.png");
+  invader->setAnchorPoint(0.5f, 0.0f);
+  view->addChild(invader, kZYardBase, kTagInvader);
+  invader->addTouchListener(invaderTouchListener(layer, invader, view));
+  return invader;
+}
+
+}  // namespace
+
+void Main::checkInvasionStatus() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  Common* common = Common::getInstance();
+  for (const SqlRow& row : db->selectData("invasion", "id > 0")) {
+    const std::string byId = "id = " + str(column(row, "id"));
+    const bool awayToCome =
+        column(row, "type") == kInvasionAway && now < column(row, "appearance_time");
+    if (awayToCome && db->deleteData("invasion", byId)) common->currentInvasion.clear();
+    const std::time_t leave = column(row, "disappearance_time");
+    if (leave >= now || !endFoodBy(db, leave)) continue;
+    if (db->deleteData("invasion", byId)) common->currentInvasion.clear();
+  }
+  common->insertInvasion(kInvasionInYard);
+}
+
+void Main::setInvaderStatus() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  std::vector<int>& visit = Common::getInstance()->currentInvasion;
+  if (visit.size() != kInvasionFields) {
+    const SqlRows rows = db->selectData("invasion", "id > 0");
+    if (rows.empty()) {
+      visit.clear();
+      Sound::playBGM("bgm_main");
+      return;
+    }
+    visit = invasionOf(rows[0]);
+  }
+  const std::time_t arrival = visit[kInvasionArrival];
+  const std::time_t leave = visit[kInvasionLeave];
+  if (now < arrival) {
+    Sound::playBGM("bgm_main");
+    invaderStatus = 0;
+    return;
+  }
+  if (now > leave) {
+    if (!endFoodBy(db, leave)) return;
+    setFood();
+    invaderStatus = 4;
+    return;
+  }
+
+  auto* view = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (view == nullptr) return;
+  auto* invader = static_cast<engine::Sprite*>(view->childByTag(kTagInvader));
+  const bool created = invader == nullptr;
+  if (created) {
+    Sound::playBGM("bgm_noraneko");
+    invader = createInvader(this, view);
+  }
+  if (now <= arrival + kInvaderWalkSeconds) {
+    if (created) invader->setPosition(randomInvaderPlace(view->innerSize()));
+    invaderStatus = 1;
+    return;
+  }
+  if (invaderTarget == engine::Vec2()) {
+    const CsvTable spot = Common::getCSV("food_spot");
+    invaderTarget = {
+        Common::stof(field(spot, 0, 0)),
+        view->innerSize().height - Common::stof(field(spot, 0, 1)) + kInvaderTargetRaise};
+  }
+  if (created) invader->setPosition(invaderTarget);
+  if (!standsOn(invader, invaderTarget)) {
+    invaderStatus = 2;
+    return;
+  }
+  biteFood(db, visit, now);
+  invaderStatus = 3;
+}
+
+void Main::updateInvader(float /*dt*/) {
+  setInvaderStatus();
+  // A leave is settled whether or not an invader is still on screen to run off.
+  if (invaderStatus == 4) {
+    setInvaderEscape();
+    return;
+  }
+  if (invaderStatus == 0) return;
+  engine::Node* view = childByTag(kTagScrollView);
+  engine::Node* invader = view != nullptr ? view->childByTag(kTagInvader) : nullptr;
+  if (invader == nullptr) return;
+  const auto unlessRunning = [invader](int tag, const auto& make) {
+    if (invader->actionByTag(tag) == nullptr) invader->runAction(make());
+  };
+  if (invaderStatus == 1) {
+    unlessRunning(kActionInvaderWalkCycle, [] { return Animations::invaderParaparaAction(1); });
+    unlessRunning(kActionInvaderWalk,
+                  [invader] { return Animations::invaderWalkAction(invader->position()); });
+    return;
+  }
+  if (invaderStatus == 2) {
+    invader->stopActionByTag(kActionInvaderWalk);
+    unlessRunning(kActionInvaderWalkCycle, [] { return Animations::invaderParaparaAction(2); });
+    unlessRunning(kActionInvaderGoToFood, [this, invader] {
+      return Animations::invaderGoToSpotAction(invader->position(), invaderTarget);
+    });
+    return;
+  }
+  if (invader->actionByTag(kActionInvaderGoToFood) != nullptr) return;
+  invader->stopActionByTag(kActionInvaderWalkCycle);
+  unlessRunning(kActionInvaderEat, [] { return Animations::invaderEatAction(); });
+}
+
+void Main::setInvaderEscape() {
+  engine::Node* view = childByTag(kTagScrollView);
+  engine::Node* invader = view != nullptr ? view->childByTag(kTagInvader) : nullptr;
+  if (invader != nullptr) {
+    Sound::playSE("se_touso");
+    invader->stopAllActions();
+    invader->runAction(Animations::invaderParaparaAction(4));
+    invader->runAction(Animations::invaderEscapeAction(invader->position()));
+  }
+  Common* common = Common::getInstance();
+  if (common->currentInvasion.size() != kInvasionFields) return;
+  if (!DataControlSQL::getInstance()->deleteData("invasion",
+                                                 byInvasionId(common->currentInvasion))) {
+    return;
+  }
+  common->currentInvasion.clear();
+  invaderStatus = 0;
+  common->insertInvasion(kInvasionInYard);
+}
+
 // --- header, footer and badges -----------------------------------------------------------------
 
 void Main::setFoodConfirmationPopup(int foodId) {
@@ -507,8 +822,12 @@ void Main::setHeader() {
                                         [] { ScreenFrame::openPurchase(kPurchaseFromYard); }),
               0.86f);
   if (placing()) return;
-  // The camera opens from here once the yard has one.
-  addToHeader(engine::Button::create("btn_camera_off.png", "btn_camera_on.png"), 1.085f);
+  addToHeader(ScreenFrame::createButton("btn_camera_off.png", "btn_camera_on.png",
+                                        [this] {
+                                          Sound::playSE("se_kettei");
+                                          setCamera(1);
+                                        }),
+              1.085f);
   engine::Button* sound =
       addToHeader(engine::Button::create("btn_sound_on.png", "btn_sound_off.png"), 1.23f);
   sound->setBright(!DataControlUD::loadBool("SoundOffFlag"));
@@ -537,8 +856,10 @@ void Main::setCoins() {
 
 void Main::setMenu() {
   if (placing()) {
-    // Back returns to the screen that started the placement, once those screens exist.
-    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, nullptr);
+    ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, 0.12f}, [this] {
+      Sound::playSE("se_cancel");
+      setBackToReferer();
+    });
     ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, 0.12f}, [] {
       Sound::playSE("se_cancel");
       Common::getInstance()->placingSpotType = 0;
@@ -546,12 +867,21 @@ void Main::setMenu() {
     });
     return;
   }
-  // The toy screen, the shop, the picture book and the gift screen open from here once they
-  // exist; until then the buttons stand at their places and do nothing.
+  // The toy screen, the shop, the picture book and the gift screen.
+  using Opener = engine::Scene* (*)();
+  const Opener screens[4] = {Toy::createScene, ShopParent::createScene, Book::createScene,
+                             Gift::createScene};
   for (int i = 0; i < 4; ++i) {
+    std::function<void()> open;
+    if (screens[i] != nullptr) {
+      open = [screen = screens[i]] {
+        Sound::playSE("se_kettei");
+        ScreenFrame::replaceScene(screen());
+      };
+    }
     engine::Button* button =
         ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
-                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, nullptr);
+                                     {0.125f + 0.25f * static_cast<float>(i), 0.14f}, open);
     button->setTag(kTagFooterFirst + i);
   }
 }
@@ -591,4 +921,632 @@ void Main::setGiftBadge() {
 
 void Main::setAD() {
   ScreenFrame::setAD(this, kTagAdFrame);
+}
+
+// --- camera ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxPhotosPerChara = 8;
+constexpr float kSaveCheckSeconds = 2.0f;
+constexpr float kCameraButtonsY = 0.965f;
+constexpr float kPopupFrameY = 0.725f;
+constexpr float kPopupPictureFill = 0.95f;
+constexpr float kPopupButtonsY = 0.37f;
+constexpr const char* kYardPictureName = "screenshot.png";
+constexpr const char* kAlbumFull = "The album is full.\nAt first, you need to delete photos.";
+constexpr const char* kKeepQuestion = "Do you want to save this photo to the album?";
+constexpr const char* kSaved =
+    "You saved this picture.\nYou can get \"Golden dried bonito\" x 1 when you share the picture "
+    "on Twitter.";
+constexpr float kResultFontSize = 20;
+
+engine::Size visibleSize() {
+  return engine::Director::instance().visibleSize();
+}
+
+// The camera overlay is the only see-through colour layer of the yard without a touch guard:
+// popups are dimmed and the blocking layer swallows touches.
+bool isCameraOverlay(const engine::Node* node) {
+  const auto* layer = dynamic_cast<const engine::ColorLayer*>(node);
+  return layer != nullptr && layer->localZOrder() == kZPopupLayer && layer->opacity() == 0 &&
+         layer->touchListeners().empty();
+}
+
+bool isCameraTag(int tag) {
+  return tag >= kTagScopeBase && tag < kTagCharaBase;
+}
+
+// A mode button of the overlay; the current mode's is pressed-looking and takes no touches.
+engine::Button* addModeButton(engine::Node* overlay, const std::string& normal,
+                              const std::string& pressed, float x, bool current,
+                              std::function<void()> onEnded) {
+  const engine::Size visible = visibleSize();
+  engine::Button* button = ScreenFrame::createButton(normal, pressed, std::move(onEnded));
+  button->setPosition(visible.width * x, visible.height * kCameraButtonsY);
+  button->setHighlighted(current);
+  button->setEnabled(!current);
+  overlay->addChild(button, kZCameraButtons);
+  return button;
+}
+
+// The picture of a popup in its frame, scaled to the frame's height.
+void addFramedPicture(engine::Node* popup, const std::string& path) {
+  const engine::Size visible = visibleSize();
+  engine::Sprite* frame = engine::Sprite::create("bord_photo_big.png");
+  frame->setPosition(visible.width * 0.5f, visible.height * kPopupFrameY);
+  popup->addChild(frame, kZPopupContent);
+  engine::Sprite* picture = engine::Sprite::create(path);
+  picture->setPosition(frame->position());
+  // A picture that cannot be read stays unscaled rather than scale by nothing.
+  const float height = picture->contentSize().height;
+  if (height > 0) picture->setScale(kPopupPictureFill * frame->contentSize().height / height);
+  popup->addChild(picture, kZPopupContent);
+}
+
+// Removes what an earlier opening of the camera put up: its overlay with the mode buttons, and
+// the scope buttons and viewfinders in the yard.
+void removeCameraNodes(engine::Node* yardLayer) {
+  std::vector<engine::Node*> stale;
+  for (engine::Node* child : yardLayer->children()) {
+    if (isCameraOverlay(child)) stale.push_back(child);
+  }
+  auto* yard = dynamic_cast<engine::ScrollView*>(yardLayer->childByTag(kTagScrollView));
+  if (yard != nullptr) {
+    for (engine::Node* child : yard->innerContainer()->children()) {
+      if (isCameraTag(child->tag())) stale.push_back(child);
+    }
+  }
+  for (engine::Node* node : stale) node->removeFromParent();
+}
+
+// The id the next kept photo will get. Its file is written before the player answers, so a
+// name that may be a kept photo's is never taken: when the ids cannot be read (a failure would
+// read as no photo and name the shot 1), or a row has the id already, there is no id. A file
+// under a free id is what a declined or abandoned shot left behind, and is written over.
+std::optional<int> nextPhotoId() {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const std::optional<int> maxId = db->findMaxID("photo");
+  if (!maxId) return std::nullopt;
+  const int id = *maxId + 1;
+  if (!db->selectData("photo", "id = " + str(id)).empty()) return std::nullopt;
+  return id;
+}
+
+}  // namespace
+
+void Main::setCamera(int mode) {
+  unsetHeader();
+  unsetMenu();
+  // A cat tapped while the camera is open opens it again: what stood before goes first, so one
+  // overlay and at most one viewfinder stand in the yard.
+  removeCameraNodes(this);
+
+  const engine::Size visible = visibleSize();
+  engine::ColorLayer* overlay =
+      engine::ColorLayer::create(engine::Color4B(0, 0, 0, 0), visible.width, visible.height);
+  overlay->setPosition(0, 0);
+  addChild(overlay, kZPopupLayer);
+
+  engine::Button* oneCat = addModeButton(overlay, "btn_camera_off.png", "btn_camera_on.png", 0.06f,
+                                         mode == 1, [this, overlay] {
+                                           Sound::playSE("se_kettei");
+                                           overlay->removeFromParent();
+                                           setCamera(1);
+                                         });
+  engine::Button* wholeYard = addModeButton(
+      overlay, "btn_capture_off.png", "btn_capture_on.png", 0.17f, mode == 2, [this, overlay] {
+        Sound::playSE("se_kettei");
+        overlay->removeFromParent();
+        engine::Node* view = childByTag(kTagScrollView);
+        if (view != nullptr) {
+          for (const SqlRow& row :
+               DataControlSQL::getInstance()->selectData("toy", "anime_id > 0")) {
+            const int animeId = column(row, "anime_id");
+            view->removeChildByTag(kTagScopeBase + animeId);
+            view->removeChildByTag(kTagViewfinderBase + animeId);
+          }
+        }
+        setCamera(2);
+      });
+  engine::Button* close = ScreenFrame::createButton("btn_footer_close.png", [] {
+    Sound::playSE("se_cancel");
+    ScreenFrame::openYard();
+  });
+  close->setPosition(visible.width * 0.5f, visible.height * 0.12f);
+  overlay->addChild(close, kZCameraButtons);
+
+  if (mode == 1) setScopeButtons();
+  if (mode == 2) setYardShutter(overlay, {oneCat, wholeYard, close});
+}
+
+void Main::setScopeButtons() {
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  const float height = visibleSize().height;
+  const SqlRows rows = DataControlSQL::getInstance()->selectData("toy", "anime_id > 0");
+  const CsvTable spots = Common::getCSV("toy_spot");
+  for (const SqlRow& row : rows) {
+    const int animeId = column(row, "anime_id");
+    auto* chara = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagCharaBase + animeId));
+    if (chara == nullptr) continue;
+    auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
+    const long long spot = column(row, "spot_id") - 1;
+    const float x = Common::stof(field(spots, spot, 2));
+    const float y = height - Common::stof(field(spots, spot, 3)) +
+                    chara->contentSize().height * chara->scale() * 0.5f;
+    const int charaId = column(row, "chara_id");
+    engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
+    scope->addTouchEventListener([this, yard, rows, scope, animeId, charaId, chara, toy](
+                                     engine::Widget*, engine::TouchEventType type) {
+      if (type != engine::TouchEventType::Ended) return;
+      Sound::playSE("se_kettei");
+      resetScopeButtons(yard, rows);
+      setShutterButton(scope, chara, toy, charaId, animeId);
+    });
+    scope->setPosition(x, y);
+    yard->addChild(scope, kZPopupContent, kTagScopeBase + animeId);
+  }
+}
+
+void Main::setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden) {
+  const engine::Size visible = visibleSize();
+  engine::Button* shutter = ScreenFrame::createButton("camera_all.png", nullptr);
+  hidden.push_back(shutter);
+  if (engine::Node* ad = childByTag(kTagAdFrame)) hidden.push_back(ad);
+  // Only a touch that ends on the shutter takes the picture and hides the buttons for it: a
+  // touch that slides off must leave the close button, the only way out, where it was.
+  shutter->addTouchEventListener([this, hidden](engine::Widget*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended) takeYardPicture(hidden);
+  });
+  shutter->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  overlay->addChild(shutter, kZPopupContent);
+}
+
+void Main::setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId) {
+  setCamera(1);
+  engine::Node* yard = childByTag(kTagScrollView);
+  engine::Node* scope = yard != nullptr ? yard->childByTag(kTagScopeBase + animeId) : nullptr;
+  // The cat's visit may have changed under its sprite (its row no longer names it): the camera
+  // stays open without a viewfinder.
+  if (scope == nullptr) return;
+  setShutterButton(scope, chara, toy, charaId, animeId);
+}
+
+void Main::resetScopeButtons(engine::Node* scrollView, const SqlRows& rows) {
+  if (scrollView == nullptr) return;
+  for (const SqlRow& row : rows) {
+    const int animeId = column(row, "anime_id");
+    engine::Node* scope = scrollView->childByTag(kTagScopeBase + animeId);
+    if (scope != nullptr && !scope->isVisible()) scope->setVisible(true);
+    scrollView->removeChildByTag(kTagViewfinderBase + animeId);
+  }
+}
+
+void Main::setShutterButton(engine::Node* scope, engine::Sprite* chara, engine::Sprite* toy,
+                            int charaId, int animeId) {
+  engine::Node* yard = childByTag(kTagScrollView);
+  if (scope == nullptr || yard == nullptr) return;
+  scope->setVisible(false);
+  engine::Button* viewfinder = ScreenFrame::createButton("camera_mono.png", nullptr);
+  viewfinder->addTouchEventListener(
+      [this, viewfinder, chara, toy, charaId](engine::Widget*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::Ended) takeCharaPhoto(viewfinder, chara, toy, charaId);
+      });
+  viewfinder->setPosition(scope->position());
+  yard->addChild(viewfinder, kZPopupContent, kTagViewfinderBase + animeId);
+}
+
+void Main::takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
+                          int charaId) {
+  Sound::playSE("se_camera");
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const SqlRows photos = db->selectData("photo", "chara_id = " + str(charaId));
+  if (photos.size() >= static_cast<std::size_t>(kMaxPhotosPerChara)) {
+    setCameraFailurePopup();
+    return;
+  }
+  const std::optional<int> photoId = nextPhotoId();
+  if (!photoId) {
+    engine::log("Main: no free photo id, the shot is not taken");
+    return;
+  }
+  const std::string name = format("screenshot_chara_%d.png", *photoId);
+  engine::FileUtils& files = engine::FileUtils::instance();
+  engine::Director::instance().textureCache().removeTexture(files.writablePath() + name);
+
+  const engine::Size size = viewfinder->contentSize();
+  const engine::Vec2 corner =
+      viewfinder->position() - engine::Vec2(size.width / 2, size.height / 2);
+  engine::RenderTexture* picture =
+      engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  if (picture == nullptr) return;
+  engine::Sprite* background = engine::Sprite::create("background.png");
+  background->setAnchorPoint(0.0f, 0.0f);
+  background->setPosition(engine::Vec2(0, 0) - corner);
+  const engine::Vec2 charaAt = chara->position();
+  chara->setPosition(charaAt - corner);
+  const engine::Vec2 toyAt = toy != nullptr ? toy->position() : engine::Vec2();
+  if (toy != nullptr) toy->setPosition(size.width / 2, 0);
+
+  picture->begin();
+  picture->visit(background);
+  picture->visit(chara);
+  if (toy != nullptr) picture->visit(toy);
+  picture->end();
+  chara->setVisible(false);
+  if (toy != nullptr) toy->setVisible(false);
+
+  // The sprites are held until the save reports back, whatever happens to the yard meanwhile.
+  const engine::RefPtr<Main> self(this);
+  const engine::RefPtr<engine::Sprite> heldChara(chara);
+  const engine::RefPtr<engine::Sprite> heldToy(toy);
+  picture->saveToFile(name, true,
+                      [self, heldChara, heldToy, charaAt, toyAt, charaId](
+                          engine::RenderTexture*, const std::string& fullPath) {
+                        heldChara->setPosition(charaAt);
+                        heldChara->setVisible(true);
+                        if (heldToy) {
+                          heldToy->setPosition(toyAt);
+                          heldToy->setVisible(true);
+                        }
+                        // Nothing was written: there is no photo to offer.
+                        if (fullPath.empty()) return;
+                        self->setCameraConfirmationPopup(fullPath, charaId);
+                      });
+}
+
+void Main::takeYardPicture(const std::vector<engine::Node*>& hidden) {
+  Sound::playSE("se_camera");
+  engine::Director::instance().textureCache().removeTexture(
+      engine::FileUtils::instance().writablePath() + kYardPictureName);
+  for (engine::Node* node : hidden) node->setVisible(false);
+  std::vector<engine::RefPtr<engine::Node>> held(hidden.begin(), hidden.end());
+  const engine::RefPtr<Main> self(this);
+  engine::ScreenCapture::captureScreen(
+      [self, held](bool ok, const std::string& fullPath) {
+        if (ok) {
+          engine::Node* blocking = Popup::addBlockingLayer(self.get());
+          // Only a report for this picture counts: one left over from an earlier hand-over that
+          // the host stored late would show this one as saved.
+          DataControlUD::saveBool("SaveImageFlag", false);
+          NativeBridge::saveImage(fullPath);
+          Main* yard = self.get();
+          self->runAction(engine::Sequence::create(engine::Delay::create(kSaveCheckSeconds),
+                                                   engine::Call::create([yard, fullPath, blocking] {
+                                                     yard->checkSavedImage(fullPath, blocking);
+                                                   })));
+        }
+        for (const engine::RefPtr<engine::Node>& node : held) node->setVisible(true);
+      },
+      kYardPictureName);
+}
+
+void Main::checkSavedImage(const std::string& path, engine::Node* blocking) {
+  if (DataControlUD::loadBool("SaveImageFlag")) {
+    setCameraResultPopup(path);
+    DataControlUD::saveBool("SaveImageFlag", false);
+  }
+  if (blocking != nullptr) blocking->removeFromParent();
+}
+
+void Main::setCameraFailurePopup() {
+  engine::ColorLayer* popup = Popup::create(this, {"", 1, kAlbumFull, 24});
+  Popup::addCloseButton(popup, [popup] {
+    Sound::playSE("se_cancel");
+    popup->removeFromParent();
+  });
+}
+
+void Main::setCameraConfirmationPopup(std::string path, int charaId) {
+  engine::ColorLayer* popup = Popup::create(this, {"", 1, kKeepQuestion, 24});
+  if (popup == nullptr) return;
+  addFramedPicture(popup, path);
+  Popup::addConfirmButtons(popup, [this, popup, path, charaId] {
+    Sound::playSE("se_kettei");
+    DataControlSQL* db = DataControlSQL::getInstance();
+    const std::string chara = str(charaId);
+    if (!db->insertData("photo", "chara_id", chara)) return;
+    const SqlRows rows = db->selectData("chara", "id = " + chara);
+    if (!rows.empty() && column(rows[0], "photo_id") == 0) {
+      const SqlRows photos = db->selectData("photo", "chara_id = " + chara);
+      if (!photos.empty()) {
+        db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
+      }
+    }
+    popup->removeFromParent();
+    setCameraResultPopup(path);
+  });
+}
+
+void Main::setCameraResultPopup(std::string path) {
+  engine::ColorLayer* popup = Popup::create(this, {"", 1, kSaved, kResultFontSize});
+  if (popup == nullptr) return;
+  addFramedPicture(popup, path);
+  const engine::Size visible = visibleSize();
+  engine::Button* share = ScreenFrame::createButton("btn_tweet.png", [popup, path] {
+    Sound::playSE("se_kettei");
+    NativeBridge::tweet(shareText(), path, true);
+    // Credited as the share flow starts: the yard never learns whether the share went out.
+    Common::getInstance()->updateCoin(kCoinGolden, 1, true);
+    popup->removeFromParent();
+  });
+  share->setPosition(visible.width * 0.3f, visible.height * kPopupButtonsY);
+  popup->addChild(share, kZPopupContent);
+  engine::Button* close = ScreenFrame::createButton("btn_close.png", [popup] {
+    Sound::playSE("se_cancel");
+    popup->removeFromParent();
+  });
+  close->setPosition(visible.width * 0.7f, share->position().y);
+  popup->addChild(close, kZPopupContent);
+}
+
+// --- souvenirs ---------------------------------------------------------------------------------
+
+void Main::checkTreasures() {
+  const std::time_t now = engine::WallClock::now();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  std::vector<Visit> begun;
+  for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
+    const Visit visit(row);
+    if (!visit.none() && now >= visit.arrival) begun.push_back(visit);
+  }
+  if (begun.empty()) return;
+  // One look at the cats still without their souvenir, and one at the food, serve every visit:
+  // the pass changes nothing but flags, and it drops each cat it grants from its own list, so a
+  // cat at two toys is granted once.
+  SqlRows waiting = db->selectData("chara", "treasure_flag = 0");
+  if (waiting.empty()) return;
+  const SqlRows food = db->selectData("food_spot", "food_id >= 0");
+  const std::time_t foodId = food.empty() ? 0 : column(food[0], "food_id");
+  const std::time_t expiry = food.empty() ? 0 : column(food[0], "expiration_time");
+  const CsvTable charaMaster = Common::getCSV("chara");
+
+  for (const Visit& visit : begun) {
+    const auto chara = std::find_if(waiting.begin(), waiting.end(), [&visit](const SqlRow& row) {
+      return column(row, "id") == visit.charaId;
+    });
+    if (chara == waiting.end()) continue;
+    std::time_t end = std::min(now, visit.leave);
+    if (foodId != 0 && expiry != 0) end = std::min(end, expiry);
+    // A visit that began after the food ran out has stayed for nothing, not for less.
+    const long long total =
+        column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
+    const long long threshold = 60LL * Common::stoi(field(charaMaster, visit.charaId - 1, 5));
+    if (total < threshold) continue;
+    if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
+    waiting.erase(chara);
+    Common::getInstance()->treasureQueue.push_back({visit.charaId, visit.animeId});
+  }
+}
+
+void Main::setTreasurePopup() {
+  const std::vector<std::vector<int>>& queue = Common::getInstance()->treasureQueue;
+  if (queue.empty()) return;
+  const int charaId = queue.front().empty() ? 0 : queue.front()[0];
+  Sound::playSE("se_takaraget");
+  engine::ColorLayer* popup = Popup::addDimLayer(this);
+  if (popup == nullptr) return;
+
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  const float x0 = visible.width * 0.5f;
+  const auto addSprite = [popup](const std::string& picture, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    sprite->setPosition(at);
+    popup->addChild(sprite, kZPopupContent);
+    return sprite;
+  };
+  addSprite("bg_huntsuccess1.png", {x0, visible.height * 0.5f})
+      ->runAction(Animations::popupBGAction());
+  engine::Sprite* chara =
+      addSprite(format("anime/chara%d_eat1.png", charaId), {x0, visible.height * 0.64f});
+  chara->setScale(1.5f);
+  chara->setAnchorPoint(0.5f, 0.0f);
+  addSprite("ttl_spget.png", {x0, visible.height * 0.74f});
+  addSprite("bord1.png", {x0, visible.height * 0.5f});
+
+  const std::string souvenirId = field(Common::getCSV("chara"), charaId - 1, 6);
+  addSprite("spitem/spitem_" + souvenirId + ".png", {x0, visible.height * 0.61f});
+  const CsvTable souvenirs = Common::getCSV("souvenir");
+  const long long souvenir = Common::stoi(souvenirId) - 1;
+  engine::Label* name = ScreenFrame::createLabel(field(souvenirs, souvenir, 1), 24);
+  name->setAnchorPoint(0.5f, 1.0f);
+  name->setPosition(x0, visible.height * 0.53f);
+  popup->addChild(name, kZPopupContent);
+  engine::Label* description = ScreenFrame::createLabel(field(souvenirs, souvenir, 2), 24);
+  description->setMaxLineWidth(480);
+  description->setLineHeight(40);
+  description->setAnchorPoint(0.5f, 1.0f);
+  description->setPosition(x0, visible.height * 0.495f);
+  popup->addChild(description, kZPopupContent);
+
+  engine::Button* close = ScreenFrame::createButton("btn_close.png", [this, popup] {
+    Sound::playSE("se_cancel");
+    std::vector<std::vector<int>>& waiting = Common::getInstance()->treasureQueue;
+    if (!waiting.empty()) waiting.erase(waiting.begin());
+    popup->removeFromParent();
+    setTreasurePopup();
+  });
+  close->setPosition(x0, visible.height * 0.37f);
+  popup->addChild(close, kZPopupContent);
+}
+
+// --- toy placement -----------------------------------------------------------------------------
+
+void Main::setToySpots(int spotType) {
+  if (spotType < 1 || spotType > 3) return;
+  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  if (yard == nullptr) return;
+  const float height = engine::Director::instance().visibleSize().height;
+  const CsvTable spots = Common::getCSV("toy_spot");
+  DataControlSQL* db = DataControlSQL::getInstance();
+  for (const std::vector<std::string>& areaRow : Common::getCSV("area")) {
+    const int areaId = Common::stoi(cell(areaRow, 0));
+    const SqlRows owned = db->selectData("area", "id = " + str(areaId));
+    if (owned.empty() || column(owned[0], "number") == 0) continue;
+    for (const std::vector<std::string>& spotRow : spots) {
+      if (Common::stoi(cell(spotRow, 1)) != areaId || Common::stoi(cell(spotRow, 4)) != spotType) {
+        continue;
+      }
+      const int spotId = Common::stoi(cell(spotRow, 0));
+      engine::Button* button =
+          ScreenFrame::createButton("btn_space.png", [this, spotId] { checkToySpot(spotId); });
+      button->setAnchorPoint(0.5f, 0.0f);
+      button->setPosition(static_cast<float>(Common::stoi(cell(spotRow, 2))),
+                          height - static_cast<float>(Common::stoi(cell(spotRow, 3))));
+      yard->addChild(button, kZButtons, kTagToySpotBase + spotId);
+    }
+  }
+}
+
+void Main::checkToySpot(int spotId) {
+  const int newToyId = Common::getInstance()->placingToyId;
+  const SqlRows standing =
+      DataControlSQL::getInstance()->selectData("toy", "spot_id = " + str(spotId));
+  if (standing.empty() || column(standing[0], "number") == 0) {
+    setToy(newToyId, spotId);
+    return;
+  }
+  const int oldToyId = column(standing[0], "id");
+  const Visit visit(standing[0]);
+  const std::time_t now = engine::WallClock::now();
+  if (visit.present(now)) {
+    // The stay is fixed at the tap: the time the question stays open earns nothing.
+    setToyConfirmationPopup(newToyId, oldToyId, spotId, visit.charaId, visit.animeId,
+                            static_cast<int>(now - visit.arrival));
+    return;
+  }
+  // The spot must be free before the new toy goes on it, or both would stand there.
+  if (!resetToy(oldToyId)) return;
+  // A visit that is over but not yet settled would have been paid in full at the next build;
+  // one still to come has earned nothing.
+  if (!visit.none() && visit.leave < now) creditStay(visit, visit.leave - visit.arrival);
+  setToy(newToyId, spotId);
+}
+
+void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
+                                   int stay) {
+  engine::ColorLayer* popup = Popup::create(
+      this, {format("anime/chara%d_eat1.png", charaId), kSendHomeCharaScale, kSendHomeQuestion});
+  Popup::addConfirmButtons(popup,
+                           [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
+                             Sound::playSE("se_kettei");
+                             // Nothing is placed on a spot the old toy still holds; the question
+                             // stays for another yes, which cannot pay twice since nothing was
+                             // paid.
+                             if (!resetChara(oldToyId, charaId, animeId, stay)) return;
+                             setToy(newToyId, spotId);
+                             popup->removeFromParent();
+                           });
+}
+
+void Main::setToy(int toyId, int spotId) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
+                      "id = " + str(toyId))) {
+    return;
+  }
+  Sound::playSE("se_setti");
+  engine::Node* yard = childByTag(kTagScrollView);
+  if (yard != nullptr) {
+    yard->removeChildByTag(kTagToySpotBase + spotId);
+    const CsvTable spots = Common::getCSV("toy_spot");
+    const float height = engine::Director::instance().visibleSize().height;
+    engine::Sprite* toy = engine::Sprite::create(format("toy/toy_%d.png", toyId));
+    toy->setAnchorPoint(0.5f, 0.0f);
+    toy->setPosition(
+        spotPosition(field(spots, spotId - 1, 2), field(spots, spotId - 1, 3), height));
+    yard->addChild(toy, kZToyJustPlaced, kTagToyBase + toyId);
+  }
+  Common::getInstance()->placingSpotType = 0;
+  Popup::addBlockingLayer(this);
+  runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
+                                     engine::Call::create([this] { setBackToReferer(); })));
+}
+
+bool Main::resetToy(int toyId) {
+  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
+    return false;
+  }
+  if (engine::Node* yard = childByTag(kTagScrollView)) yard->removeChildByTag(kTagToyBase + toyId);
+  return true;
+}
+
+bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
+  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
+    return false;
+  }
+  if (engine::Node* yard = childByTag(kTagScrollView)) {
+    yard->removeChildByTag(kTagCharaBase + animeId);
+  }
+  creditStay(charaId, animeId, stay);
+  return true;
+}
+
+void Main::setBackToReferer() {
+  Common* common = Common::getInstance();
+  if (common->yardReferer == kYardFromToy) {
+    ScreenFrame::replaceScene(Toy::createScene());
+    return;
+  }
+  if (common->yardReferer == kYardFromShopChild) {
+    common->shopCategory = kShopToys;
+    ScreenFrame::replaceScene(ShopChild::createScene());
+    return;
+  }
+  // No known referer: the yard comes back, so a toy placed never leaves the player under the
+  // layer that holds every touch.
+  ScreenFrame::replaceScene(Main::createScene());
+}
+
+// --- store-review prompt -----------------------------------------------------------------------
+
+void Main::setStoreReviewPopup() {
+  if (DataControlUD::loadBool("StoreReviewFlag")) return;
+  const int launches = DataControlUD::loadInt("AppLaunchCount");
+  if (launches == 0 || launches % 3 != 0) return;
+  if (!DataControlUD::loadBool("AppLauncFlag")) return;
+  // Cleared before anything is shown: one launch asks at most once, whatever the answer.
+  DataControlUD::saveBool("AppLauncFlag", false);
+
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::ColorLayer* popup = Popup::addDimLayer(this);
+  if (popup == nullptr) return;
+  const float x0 = visible.width * 0.5f;
+  engine::Sprite* board = engine::Sprite::create("bord1.png");
+  board->setPosition(x0, visible.height * 0.5f);
+  popup->addChild(board, kZPopupContent);
+
+  engine::Label* title = ScreenFrame::createLabel("We ask for your cooperation.", 28);
+  title->setAnchorPoint(0.5f, 1.0f);
+  title->setPosition(x0, visible.height * 0.62f);
+  popup->addChild(title, kZPopupContent);
+  engine::Label* message =
+      ScreenFrame::createLabel("Please evaluate this app to keep updating :)", 24);
+  message->setMaxLineWidth(480);
+  message->setLineHeight(40);
+  message->setAnchorPoint(0.5f, 1.0f);
+  message->setPosition(x0, visible.height * 0.53f);
+  popup->addChild(message, kZPopupContent);
+
+  // The answer counts whether or not the host can open the store.
+  Popup::addConfirmButtons(
+      popup,
+      [popup] {
+        Sound::playSE("se_kettei");
+        DataControlUD::saveBool("StoreReviewFlag", true);
+        NativeBridge::openStore();
+        popup->removeFromParent();
+      },
+      [popup] {
+        Sound::playSE("se_cancel");
+        DataControlUD::saveBool("StoreReviewFlag", true);
+        popup->removeFromParent();
+      });
+  engine::Button* close = ScreenFrame::createButton("btn_close.png", [popup] {
+    Sound::playSE("se_cancel");
+    popup->removeFromParent();
+  });
+  close->setPosition(x0, visible.height * 0.25f);
+  popup->addChild(close, kZPopupContent);
 }

@@ -10,16 +10,19 @@
 // engine owns it through the scene; its scheduled functions and actions end
 // with the scene.
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "DataControlSQL.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Creator;
 class Scene;
-}
+class Sprite;
+}  // namespace engine
 
 class Main : public engine::Layer {
  public:
@@ -59,6 +62,21 @@ class Main : public engine::Layer {
   // through white to the time-travel scene once a collected arrival time is reached.
   void updateChara(float dt);
 
+  // While the yard is built: deletes the away invaders still to come and ends the food of every
+  // visit that is over at its leave (never later than the food's own end), then schedules the
+  // next in-yard invader.
+  void checkInvasionStatus();
+  // At the start of every invader tick: invaderStatus from the cached visit (loaded from the
+  // first stored row when the cache is empty) and the clock; shows the invader, sets its target,
+  // takes its bites and ends the food once it has left.
+  void setInvaderStatus();
+  // Once in the build and every 1.0 s: the actions of the invader's state; a leave is settled
+  // even when no invader is on screen.
+  void updateInvader(float dt);
+  // Runs the invader (when one is on screen) off the yard and deletes its row; only a stored
+  // deletion empties the cache, resets invaderStatus and schedules the next in-yard invader.
+  void setInvaderEscape();
+
   // The header plate (tag 4) with its buttons; in placement mode only the coin-plus button.
   void setHeader();
   // Both balances as digit counters inside the header; runs after setHeader.
@@ -70,6 +88,9 @@ class Main : public engine::Layer {
   void setGiftBadge();
   // The ad frame (tag 10) on the bottom edge.
   void setAD();
+  // At the first build after every third launch, until answered: asks for a store review (yes
+  // opens the store page through the host, no ends the asking, close puts it off).
+  void setStoreReviewPopup();
   // The depth of a thing standing at container height y: (int)(visible height - y) + 100.
   int getZOrder(float y) const;
   // Every frame: keeps the invader, while one is on screen, at the depth of its height.
@@ -78,6 +99,52 @@ class Main : public engine::Layer {
   void unsetHeader();
   // Removes the footer buttons (tags 5 to 8) and the gift badge (tag 9), each when present.
   void unsetMenu();
+
+  // Opens the camera in mode 1 (one cat: a scope button over every cat drawn present) or 2 (the
+  // whole yard: the shutter in the middle) in place of the header and footer, dropping what an
+  // earlier call put up; only its close button (a new yard) leaves it.
+  void setCamera(int mode);
+  // Hides the scope button and puts the viewfinder (tag 400 + animeId) in its place; a tap on
+  // the viewfinder renders the cat, its toy and the background into the cat's next album photo.
+  void setShutterButton(engine::Node* scope, engine::Sprite* chara, engine::Sprite* toy,
+                        int charaId, int animeId);
+  // Shows every hidden scope button of the rows and removes every viewfinder of theirs.
+  void resetScopeButtons(engine::Node* scrollView, const SqlRows& rows);
+  // The message that the cat's album is full.
+  void setCameraFailurePopup();
+  // Asks whether the photo just written at path goes into the cat's album.
+  void setCameraConfirmationPopup(std::string path, int charaId);
+  // The picture at path saved, with its share button (one golden coin per share).
+  void setCameraResultPopup(std::string path);
+
+  // Grants the souvenir of each cat whose stored stay plus the begun part of its current visit
+  // (up to now, the food's end and its leave) reaches the cat's threshold, and queues its popup
+  // in Common; a flag that cannot be written queues nothing and is tried at the next build.
+  void checkTreasures();
+  // Shows the popup of the first queued souvenir, nothing when none waits; its close drops that
+  // entry and shows the next.
+  void setTreasurePopup();
+
+  // In placement mode, a button (tag 100 + spot id) on every spot of the type in an owned area,
+  // occupied or not; nothing for a type outside 1 to 3.
+  void setToySpots(int spotType);
+  // A spot was chosen: places the toy being placed at once, or asks first when a cat is visiting
+  // the toy standing there. The old toy goes first; when it cannot, nothing is placed and the
+  // yard stays in placement mode.
+  void checkToySpot(int spotId);
+  // Asks whether the visiting cat may go home; yes pays its stay and places the new toy.
+  void setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
+                               int stay);
+  // Puts the toy on the spot with no visit and leaves for the referring screen 1.0 s later,
+  // under a layer that holds every touch; a failed write changes nothing.
+  void setToy(int toyId, int spotId);
+  // Takes the toy off its spot with its visit, crediting nothing; false when the row stays.
+  bool resetToy(int toyId);
+  // Takes the toy off with its visiting cat and credits the stay and a gift, only once the row
+  // is cleared; false (nothing removed or credited) when it cannot be.
+  bool resetChara(int toyId, int charaId, int animeId, int stay);
+  // Opens the screen that started the placement; a yard when no such screen is known.
+  void setBackToReferer();
 
   // The invader's state as the yard shows it; 0 = no invader on screen.
   int invaderStatus = 0;
@@ -93,5 +160,18 @@ class Main : public engine::Layer {
 
  private:
   friend class engine::Creator;
+  // A tap on a cat present: the one-cat camera with the viewfinder on it at once.
+  void setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId);
+  // Mode 1: a scope button over every cat drawn present whose visit row still names it.
+  void setScopeButtons();
+  // Mode 2: the shutter on the overlay; hidden are the camera's nodes it hides for a capture.
+  void setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden);
+  // The viewfinder's shutter: checks the album's room and the photo's id, then renders.
+  void takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
+                      int charaId);
+  // The whole-yard shutter: hides the camera's own nodes, captures the screen, hands it over.
+  void takeYardPicture(const std::vector<engine::Node*>& hidden);
+  // 2.0 s after the hand-over: the result popup when the host reported the picture stored.
+  void checkSavedImage(const std::string& path, engine::Node* blocking);
   static constexpr std::size_t kPresentCharasBuckets = 10;
 };

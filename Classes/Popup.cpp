@@ -6,11 +6,11 @@
 #include "ScreenFrame.h"
 #include "Sound.h"
 #include "engine/app/Director.h"
-#include "engine/scene/Touch.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Touch.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -46,7 +46,12 @@ engine::ColorLayer* Popup::addDimLayer(engine::Node* screen, int tag) {
 
 engine::ColorLayer* Popup::create(engine::Node* screen, const Content& content, int tag) {
   engine::ColorLayer* popup = addDimLayer(screen, tag);
-  if (popup == nullptr) return nullptr;
+  addContent(popup, content);
+  return popup;
+}
+
+void Popup::addContent(engine::ColorLayer* popup, const Content& content) {
+  if (popup == nullptr) return;
   const engine::Size visible = engine::Director::instance().visibleSize();
   const float boardX = visible.width * kBoardX;
 
@@ -69,7 +74,6 @@ engine::ColorLayer* Popup::create(engine::Node* screen, const Content& content, 
   message->setAnchorPoint(0.5f, 1.0f);
   message->setPosition(boardX, visible.height * kMessageY);
   popup->addChild(message, kZPopupContent);
-  return popup;
 }
 
 engine::ColorLayer* Popup::showConfirmation(engine::Node* screen, const Content& content,
@@ -98,16 +102,21 @@ engine::ColorLayer* Popup::showResult(engine::Node* screen, const Content& conte
 }
 
 void Popup::addConfirmButtons(engine::ColorLayer* popup, std::function<void()> onYes) {
+  // The handler lives in the popup's own button, so the popup outlives every call of it.
+  addConfirmButtons(popup, std::move(onYes), [popup] {
+    Sound::playSE("se_cancel");
+    popup->removeFromParent();
+  });
+}
+
+void Popup::addConfirmButtons(engine::ColorLayer* popup, std::function<void()> onYes,
+                              std::function<void()> onNo) {
   if (popup == nullptr) return;
   const engine::Size visible = engine::Director::instance().visibleSize();
   engine::Button* yes = ScreenFrame::createButton("btn_yes.png", std::move(onYes));
   yes->setPosition(visible.width * kYesX, visible.height * kButtonsY);
   popup->addChild(yes, kZPopupContent);
-  // The handler lives in the popup's own button, so the popup outlives every call of it.
-  engine::Button* no = ScreenFrame::createButton("btn_no.png", [popup] {
-    Sound::playSE("se_cancel");
-    popup->removeFromParent();
-  });
+  engine::Button* no = ScreenFrame::createButton("btn_no.png", std::move(onNo));
   no->setPosition(visible.width * kNoX, yes->position().y);
   popup->addChild(no, kZPopupContent);
 }

@@ -53,12 +53,20 @@ class Popup {
                                         std::function<engine::Scene*()> rebuild,
                                         int tag = engine::Node::kNoTag);
 
+  // The board, the picture and the message of create, added to an existing popup layer (one
+  // emptied to show its next message, say); nothing when popup is null.
+  static void addContent(engine::ColorLayer* popup, const Content& content);
+
   // The dim layer alone, with its touch guard, added to screen at z 1244 with the tag, for a
   // popup that lays out its own board; null when screen is null.
   static engine::ColorLayer* addDimLayer(engine::Node* screen, int tag = engine::Node::kNoTag);
 
   // Adds the confirmation form's yes and no buttons to a popup made by create.
   static void addConfirmButtons(engine::ColorLayer* popup, std::function<void()> onYes);
+  // The same yes and no, with onNo in place of the no's own close: an empty onNo makes a no
+  // that takes touches and does nothing.
+  static void addConfirmButtons(engine::ColorLayer* popup, std::function<void()> onYes,
+                                std::function<void()> onNo);
   // Adds the message form's close button to a popup made by create.
   static void addCloseButton(engine::ColorLayer* popup, std::function<void()> onClose);
 

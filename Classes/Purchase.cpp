@@ -10,6 +10,8 @@
 #include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "Toy.h"
 #include "engine/app/Director.h"
@@ -46,6 +48,10 @@ engine::Scene* refererScene(int code) {
     case kPurchaseFromLoginEvent:
       Common::getInstance()->placingSpotType = 0;
       return Main::createScene();
+    case kPurchaseFromShopParent:
+      return ShopParent::createScene();
+    case kPurchaseFromShopChild:
+      return ShopChild::createScene();
     case kPurchaseFromToy:
       return Toy::createScene();
     case kPurchaseFromFood:

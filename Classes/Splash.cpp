@@ -1,14 +1,21 @@
 #include "Splash.h"
 
+#include <optional>
+
 #include "Common.h"
+#include "Constants.h"
+#include "DataControlUD.h"
 #include "GameTypes.h"
 #include "LoginEvent.h"
 #include "Main.h"
 #include "ScreenFactory.h"
+#include "Tutorial.h"
+#include "TutorialSeed.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -18,12 +25,21 @@ namespace {
 constexpr float kRouteDelay = 1.0f;
 constexpr float kFadeSeconds = 0.5f;
 
-// The screen that is due: the login bonus on a new local day, else the yard. A fresh install
-// opens the yard while there is no first-run walk-through to open; a bonus that cannot be given
-// (no weight to draw by) opens the yard too.
+// The first run: the tutorial, or, when the host asked to start past it, the yard over the seed a
+// walk-through would have left (the tutorial when that cannot be stored).
+engine::Scene* firstRunScene() {
+  if (DataControlUD::loadBool(kSkipTutorialKey)) {
+    const std::optional<TutorialSeed::Seed> seed = TutorialSeed::walkThrough();
+    if (seed && TutorialSeed::store(*seed, engine::WallClock::now())) return Main::createScene();
+  }
+  return Tutorial::createScene();
+}
+
+// The screen that is due: the tutorial until it is complete, then the login bonus on a new
+// local day, else the yard. A bonus that cannot be given (no weight to draw by) opens the yard.
 engine::Scene* firstScene() {
   Common* common = Common::getInstance();
-  if (!common->checkTutorialComplete()) return Main::createScene();
+  if (!common->checkTutorialComplete()) return firstRunScene();
   if (common->checkLoginEvents()) {
     if (engine::Scene* bonus = LoginEvent::createScene()) return bonus;
   }

@@ -1,8 +1,6 @@
 #include "Toy.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,9 @@
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
+#include "ShopParent.h"
 #include "Sound.h"
+#include "ToyPutAway.h"
 #include "engine/app/Director.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/Label.h"
@@ -38,9 +38,6 @@ constexpr float kNameLineHeight = 24;
 constexpr float kNameY = 0.85f;
 constexpr float kPictureScale = 1.8f;
 constexpr float kButtonY = 0.15f;
-
-constexpr const char* kClearPlacement =
-    "spot_id = 0, chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
 
 struct OwnedToy {
   std::int32_t id;
@@ -109,9 +106,10 @@ void Toy::setHeader() {
   ScreenFrame::setHeader(this, header);
 
   const engine::Size visible = engine::Director::instance().visibleSize();
-  // The shop's category list is not part of the game yet: the button stands at its place and
-  // takes touches without acting.
-  engine::Button* shop = ScreenFrame::createButton("btn_footer_2.png", nullptr);
+  engine::Button* shop = ScreenFrame::createButton("btn_footer_2.png", [] {
+    Sound::playSE("se_kettei");
+    ScreenFrame::replaceScene(ShopParent::createScene());
+  });
   shop->setScale(kShopButtonScale);
   shop->setPosition(visible.width * kShopButtonX, visible.height * kShopButtonY);
   addChild(shop, kZButtons);
@@ -189,42 +187,16 @@ void Toy::setToySpotScene(int toyId) {
 }
 
 void Toy::setTidyConfirmationPopup(int toyId) {
-  Popup::showConfirmation(
-      this, {toyPicture(toyId), kPictureScale, "Do you put away this food?"},
-      [this, toyId] {
-        Sound::playSE("se_tidy");
-        resetToy(toyId);
-      },
-      kTagPopup);
+  ToyPutAway::showConfirmation(this, toyId, [this, toyId] { resetToy(toyId); });
 }
 
 void Toy::resetToy(int toyId) {
-  DataControlSQL* db = DataControlSQL::getInstance();
-  const std::string condition = "id = " + str(toyId);
-  const SqlRows rows = db->selectData("toy", condition);
-  if (rows.empty() || DataControlSQL::valueOf(rows[0], "number") == 0) return;
-
-  const std::time_t now = engine::WallClock::now();
-  const SqlRow& toy = rows[0];
-  const int charaId = DataControlSQL::valueOf(toy, "chara_id");
-  const int animeId = DataControlSQL::valueOf(toy, "anime_id");
-  const std::time_t arrival = DataControlSQL::valueOf(toy, "appearance_time");
-  const std::time_t leave = DataControlSQL::valueOf(toy, "disappearance_time");
-
-  // Cleared before the visit is credited: a clear that fails leaves the visit to be paid by the
-  // next yes or the next yard build, never twice.
-  if (!db->updateData("toy", kClearPlacement, condition)) return;
-  if (charaId != 0 && animeId != 0 && now > arrival) {
-    const int stay = static_cast<int>(std::min(now, leave) - arrival);
-    Common* common = Common::getInstance();
-    common->updateStayTime(charaId, stay);
-    common->insertGift(charaId, animeId, stay);
-  }
+  if (!ToyPutAway::clearAndCredit(toyId)) return;
   removeChildByTag(kTagPopup);
   setResultPopup(toyId);
 }
 
 void Toy::setResultPopup(int toyId) {
-  Popup::showResult(this, {toyPicture(toyId), kPictureScale, "You put this food away."},
+  Popup::showResult(this, ToyPutAway::content(toyId, "You put this food away."),
                     [] { return Toy::createScene(); });
 }

@@ -1,7 +1,7 @@
 // The cost of building the fullest yard against one frame of it, on the
 // shipped asset pack and its database: every area owned, every toy placed
 // (each with a cat present when its patterns accept the food), a food out
-// for a day and 150 gifts waiting. Every build runs its statements one by
+// for a day, the invader eating and 150 gifts waiting. Every build runs its statements one by
 // one, each opening and closing the database, as the game does. The last
 // line printed is "yard build/frame ratio: R".
 //
@@ -87,6 +87,11 @@ bool seedFullestYard() {
     }
     ok = db->insertData("favorite", "chara_id, toy_id", str(p.chara) + ", " + str(p.toy)) && ok;
   }
+  // An invader at the food, eating between its bites.
+  ok = db->insertData("invasion",
+                      "type, appearance_time, disappearance_time, number, kill_count, volume",
+                      "1, " + str(kNow - 950) + ", " + str(kNow + 250) + ", 0, 0, 0") &&
+       ok;
   for (int i = 0; i < kGifts; ++i) {
     ok = db->insertData("gift", "chara_id, anime_id, coin_type, number", "1, 1, 1, 12") && ok;
   }

@@ -2,15 +2,19 @@
 
 # tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...] [LABELS labels...])
 # One GoogleTest executable; each test case runs in its own process through
-# gtest_discover_tests, so process-wide singletons start fresh in every test.
+# gtest_discover_tests, and the whole executable runs once more in one process.
 # ENV entries come after the common environment, so they override it. LABELS
 # go on every test case ("jvm": it runs a Java VM, whose own threads are not
 # for ThreadSanitizer to judge, so the ThreadSanitizer run leaves it out).
 function(tasselfin_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # test_support holds the main (with the per-test resets of support/TestStart.h).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The folders this build was configured with, for runs outside CTest's environment.
+  target_compile_definitions(${name} PRIVATE TASSELFIN_BUILD_ROOT="${PROJECT_BINARY_DIR}"
+                                             TASSELFIN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   set(env
     SDL_VIDEODRIVER=dummy
     SDL_AUDIODRIVER=dummy
@@ -28,13 +32,19 @@ function(tasselfin_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 LABELS "${T_LABELS}")
+  # The same executable run whole, in a shuffled order (gtest prints the seed): a test that
+  # leans on what an earlier one left in a singleton, a counter or the clock fails here, where
+  # the one-process-per-test runs above cannot see it. `ctest -L whole` runs these alone.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole PROPERTIES LABELS "whole;${T_LABELS}" TIMEOUT 600)
 endfunction()
 
 # tasselfin_test_folder(NAME DIR LIBS...)
 # Every *.cpp of one tests/ subfolder becomes one executable.
 function(tasselfin_test_folder name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(sources)
-    tasselfin_test(${name} SOURCES ${sources} LIBS ${ARGN})
+  if(NOT sources)
+    message(FATAL_ERROR "${dir}: a test folder without sources would drop suite ${name}")
   endif()
+  tasselfin_test(${name} SOURCES ${sources} LIBS ${ARGN})
 endfunction()

@@ -24,6 +24,7 @@
 #include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/SdlHandle.h"
@@ -169,6 +170,10 @@ bool DesktopHost::start() {
   files.setAssetRoot(
       absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
   if (!checkAssets()) return false;
+
+  // Set on every start, so that a server named once is not kept by a later run without one.
+  engine::KeyValueStore::instance().setString(kHouseAdHostSetting, options_.adHost);
+  engine::KeyValueStore::instance().setBool(kSkipTutorialSetting, options_.skipTutorial);
 
   // The clock is in place before the load hook, so launch-time rules see the chosen moment.
   if (options_.headless) {

@@ -28,6 +28,12 @@ class EmbeddedJvm;
 
 // The JNI class path of the host activity (the same constant as the library's).
 constexpr const char* kHostActivityClass = "org/tasselfin/host/HostActivity";
+// The key-value setting that points the library's house-ad panel at another server (the same
+// key as the library's).
+constexpr const char* kHouseAdHostSetting = "HouseAdHost";
+// The key-value setting that has a first run start past the tutorial, seeded as by it (the same
+// key as the library's).
+constexpr const char* kSkipTutorialSetting = "SkipTutorial";
 
 class DesktopHost {
  public:

@@ -1,5 +1,6 @@
 #include "desktop/HostOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -77,6 +78,16 @@ std::string HostOptions::clockRangeText() {
   return day(kEarliestClock) + " to " + day(kLatestClock);
 }
 
+bool HostOptions::isHostAndPort(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const bool allowed = std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' ||
+                         c == ':' || c == '[' || c == ']';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
 bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std::string* error) {
   HostOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -94,12 +105,22 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--skip-tutorial") {
+      options.skipTutorial = true;
     } else if (arg == "--data-dir") {
       if (!value(&options.dataDir)) return false;
     } else if (arg == "--assets") {
       if (!value(&options.assets)) return false;
     } else if (arg == "--script") {
       if (!value(&options.script)) return false;
+    } else if (arg == "--ad-host") {
+      if (!value(&options.adHost)) return false;
+      // The value becomes part of every house-ad address: a path or a user part would change
+      // what is fetched.
+      if (!isHostAndPort(options.adHost)) {
+        *error = "--ad-host wants HOST or HOST:PORT, not \"" + options.adHost + "\"";
+        return false;
+      }
     } else if (arg == "--window") {
       if (!value(&text)) return false;
       if (!parseWindow(text, &options.windowWidth, &options.windowHeight)) {
@@ -137,6 +158,7 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
 const char* HostOptions::usage() {
   return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
          "                 [--clock =UNIX|+SECONDS] [--seed N] [--script FILE|-]\n"
+         "                 [--ad-host HOST[:PORT]] [--skip-tutorial]\n"
          "script commands, one a line (# starts a comment):\n"
          "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"
          "  background | foreground | shot FILE | scene | quit\n";

@@ -27,6 +27,8 @@ struct HostOptions {
   Clock clock = Clock::Real;
   std::time_t clockValue = 0;  // the time for Set, the seconds for Shift
   std::string script;          // empty: none; "-": standard input
+  std::string adHost;          // empty: the library's own house-ad server; else HOST[:PORT]
+  bool skipTutorial = false;   // a fresh data folder starts in the yard, seeded as by the tutorial
   // The game's random numbers come from this seed's fixed sequence, so that a scripted run with a
   // set clock replays exactly; unseeded, they are the real ones.
   bool seeded = false;
@@ -45,6 +47,8 @@ struct HostOptions {
   static bool shiftInRange(long long seconds);
   // "1970-01-01 to 2038-01-12", for messages about a refused clock.
   static std::string clockRangeText();
+  // A host name or address with an optional port: letters, digits, ".", "-", ":", "[" and "]".
+  static bool isHostAndPort(const std::string& text);
   static const char* usage();
 };
 

@@ -30,8 +30,20 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 FileUtils& FileUtils::instance() {
-  static FileUtils* utils = new FileUtils();
+  static FileUtils* utils = [] {
+    auto* created = new FileUtils();
+    created->reset();
+    return created;
+  }();
   return *utils;
+}
+
+void FileUtils::reset() {
+  assetRoot_.clear();
+  searchPaths_.clear();
+  writablePath_.clear();
+  writableChosen_ = false;
+  writableCreated_ = false;
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {

@@ -11,6 +11,9 @@ namespace engine {
 class FileUtils {
  public:
   static FileUtils& instance();
+  // Back to the state of a new process: no asset root or search paths, and the platform's data
+  // folder read again at the next use. For tests that share a process.
+  void reset();
 
   // Absolute folder of the asset pack (a trailing "/" is added when missing).
   void setAssetRoot(const std::string& root);

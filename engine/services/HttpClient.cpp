@@ -182,6 +182,13 @@ void HttpClient::shutdown() {
   }
 }
 
+void HttpClient::reset() {
+  shutdown();
+  std::lock_guard<std::mutex> lock(mutex_);
+  settings_ = Settings{};
+  standIn_ = false;
+}
+
 void HttpClient::setStandIn(bool on) {
   std::lock_guard<std::mutex> lock(mutex_);
   standIn_ = on;

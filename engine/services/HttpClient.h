@@ -74,6 +74,9 @@ class HttpClient {
   // yet delivered, also those already waiting for the next frame; the callbacks of the dropped
   // requests are destroyed before it returns, never called.
   void shutdown();
+  // Shuts down, then back to the state of a new process: the default limits, stand-in mode off.
+  // For tests that share a process.
+  void reset();
 
   // --- stand-in mode --------------------------------------------------------
   // On: later requests wait for answer(); off: they go to the network again.

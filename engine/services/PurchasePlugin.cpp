@@ -155,6 +155,20 @@ void PurchasePlugin::shutdown() {
   workers_.joinAll();
 }
 
+void PurchasePlugin::reset() {
+  shutdown();
+  {
+    std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+    listener_ = nullptr;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  products_.clear();
+  userSideVerification_ = false;
+  autoComplete_ = true;
+  delay_ = std::chrono::milliseconds(500);
+  calls_.clear();
+}
+
 std::vector<std::string> PurchasePlugin::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return calls_.entries();

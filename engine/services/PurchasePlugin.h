@@ -64,6 +64,10 @@ class PurchasePlugin {
   bool waitUntilIdle(std::chrono::milliseconds timeout);
   // Cancels waiting reports and joins the workers.
   void shutdown();
+  // Shuts down, then back to the state of a new process: no listener, products or record,
+  // auto-completion on with its default delay, no user-side verification. For tests that share
+  // a process.
+  void reset();
 
   // The latest calls made to the plugin (at most CallRecord::kLimit), in order: "init",
   // "setListener", "enableUserSideVerification", "purchase NAME".

@@ -95,7 +95,7 @@ class BookTest : public gametest::MenuTest {
   void bootBook(int cats = 3) {
     bootMenus();
     for (const Picture& p : kPictures) {
-      ASSERT_TRUE(engine::testing::writeSolidPng(asset("ui/") + p.name, p.width, p.height, p.color))
+      ASSERT_TRUE(engine::testing::writePng(asset("ui/") + p.name, p.width, p.height, p.color))
           << p.name;
     }
     // The card's second font: the same face as the frame's test font serves.
@@ -148,7 +148,7 @@ class BookTest : public gametest::MenuTest {
     exec("INSERT INTO photo (id, chara_id) VALUES (" + std::to_string(id) + ", " +
          std::to_string(charaId) + ");");
     if (withFile) {
-      ASSERT_TRUE(engine::testing::writeSolidPng(photoFile(id), kPhotoW, kPhotoH, color));
+      ASSERT_TRUE(engine::testing::writePng(photoFile(id), kPhotoW, kPhotoH, color));
     }
   }
 

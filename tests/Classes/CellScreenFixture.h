@@ -32,14 +32,14 @@ inline const std::vector<TestPicture>& cellScreenPictures() {
 
 // Toys 1 to 5 with spot types 1, 2, 3, 1, 3; cats 1 to 3; patterns 1 to 3 of toys 1, 1 and 3.
 inline bool writeCellScreenAssets(const std::string& root) {
-  using engine::testing::writeSolidPng;
+  using engine::testing::writePng;
   for (const TestPicture& p : cellScreenPictures()) {
-    if (!writeSolidPng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
+    if (!writePng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
   }
   for (int i = 1; i <= 5; ++i) {
-    if (!writeSolidPng(root + "ui/shop/shop_item_" + std::to_string(i) + ".png", 80, 80,
+    if (!writePng(root + "ui/shop/shop_item_" + std::to_string(i) + ".png", 80, 80,
                        {static_cast<std::uint8_t>(40 * i), 90, 140, 255}) ||
-        !writeSolidPng(root + "ui/anime/chara" + std::to_string(i) + "_eat1.png", 150, 120,
+        !writePng(root + "ui/anime/chara" + std::to_string(i) + "_eat1.png", 150, 120,
                        {120, static_cast<std::uint8_t>(40 * i), 60, 255})) {
       return false;
     }

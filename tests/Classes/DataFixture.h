@@ -6,11 +6,9 @@
 // read rows without going through the code under test.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,81 +18,52 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 namespace gamedata {
 
-// The eleven tables, for a tree whose asset pack has no schema file yet.
-inline const char* kFallbackSchema = R"(
-CREATE TABLE coin (id INTEGER PRIMARY KEY, number INTEGER);
-CREATE TABLE food (id INTEGER PRIMARY KEY, number INTEGER);
-CREATE TABLE food_spot (food_id INTEGER, expiration_time INTEGER);
-CREATE TABLE toy (id INTEGER PRIMARY KEY, number INTEGER, spot_id INTEGER, chara_id INTEGER,
-  anime_id INTEGER, appearance_time INTEGER, disappearance_time INTEGER);
-CREATE TABLE area (id INTEGER PRIMARY KEY, number INTEGER);
-CREATE TABLE chara (id INTEGER PRIMARY KEY, photo_id INTEGER, treasure_flag INTEGER,
-  stay_time INTEGER);
-CREATE TABLE favorite (chara_id INTEGER, toy_id INTEGER);
-CREATE TABLE gift (id INTEGER PRIMARY KEY, chara_id INTEGER, anime_id INTEGER,
-  coin_type INTEGER, number INTEGER);
-CREATE TABLE invasion (id INTEGER PRIMARY KEY, type INTEGER, appearance_time INTEGER,
-  disappearance_time INTEGER, number INTEGER, kill_count INTEGER, volume INTEGER);
-CREATE TABLE login (login_time INTEGER);
-CREATE TABLE photo (id INTEGER PRIMARY KEY, chara_id INTEGER);
-)";
-
+// The shipped schema, read from the source tree (CTest's, else the configured one); a missing
+// or empty file fails the test.
 inline std::string schemaText() {
   const char* source = std::getenv("TASSELFIN_SOURCE_DIR");
-  if (source != nullptr) {
-    const std::string text =
-        engine::FileUtils::instance().readAll(std::string(source) + "/assets/db/schema.sql");
-    if (!text.empty()) return text;
-  }
-  return kFallbackSchema;
+  const std::string path =
+      std::string(source != nullptr ? source : TASSELFIN_SOURCE_ROOT) + "/assets/db/schema.sql";
+  const std::string text = engine::FileUtils::instance().readAll(path);
+  if (text.empty()) ADD_FAILURE() << "no schema at " << path;
+  return text;
 }
 
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using RawDb = std::unique_ptr<sqlite3, CloseDb>;
+using engine::testing::SqliteDb;
 
-inline RawDb openRaw(const std::string& path) {
-  sqlite3* raw = nullptr;
-  sqlite3_open(path.c_str(), &raw);
-  return RawDb(raw);
+// The database file at path, made when missing; null when it cannot be opened.
+inline SqliteDb openRaw(const std::string& path) {
+  return engine::testing::openSqlite(path);
 }
 
 // Runs statements on the database file at path (made when missing); an SQL error fails the test.
 inline void execOn(const std::string& path, const std::string& sql) {
-  RawDb db = openRaw(path);
+  const SqliteDb db = openRaw(path);
   ASSERT_TRUE(db) << path;
-  char* error = nullptr;
-  const int status = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error);
-  EXPECT_EQ(status, SQLITE_OK) << sql << ": " << (error != nullptr ? error : "");
-  sqlite3_free(error);
+  std::string error;
+  EXPECT_TRUE(engine::testing::execSql(db.get(), sql, &error)) << sql << ": " << error;
 }
 
 // Every row of a query on the database file at path, each value read as a 64-bit integer; a
 // query that cannot run fails the test and gives no rows.
 inline std::vector<std::vector<long long>> queryRows(const std::string& path,
                                                      const std::string& sql) {
-  std::vector<std::vector<long long>> rows;
-  RawDb db = openRaw(path);
-  sqlite3_stmt* statement = nullptr;
-  if (!db || sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot run " << sql;
-    sqlite3_finalize(statement);
-    return rows;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    std::vector<long long> row;
-    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-      row.push_back(sqlite3_column_int64(statement, i));
-    }
-    rows.push_back(row);
-  }
-  sqlite3_finalize(statement);
+  const SqliteDb db = openRaw(path);
+  bool ok = false;
+  auto rows = engine::testing::integerRows(db.get(), sql, &ok);
+  if (!ok) ADD_FAILURE() << "cannot run " << sql;
   return rows;
+}
+
+// Drops the game's singletons, so the test's first use makes them over its own folders.
+inline void startGameAfresh() {
+  Common::resetInstance();
+  DataControlSQL::resetInstance();
 }
 
 // Sets TZ and makes the C library read it again.
@@ -125,6 +94,7 @@ class DataFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir.path().empty());
+    startGameAfresh();
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetRoot(dir.path() + "assets");
     files.setSearchPaths({"ui"});
@@ -148,6 +118,11 @@ class DataFixture : public ::testing::Test {
                 "4,3,3,0,10,10,20\n");
   }
 
+  void TearDown() override {
+    engine::WallClock::useReal();
+    engine::Random::useReal();
+  }
+
   void writeDatabaseAsset() {
     const std::string path = dir.path() + "assets/db/tasselfin.db";
     ASSERT_TRUE(dir.write("assets/db/.keep", ""));
@@ -162,8 +137,7 @@ class DataFixture : public ::testing::Test {
   std::string copyPath() const { return dir.path() + "writable/tasselfin.db"; }
   std::string assetPath() const { return dir.path() + "assets/db/tasselfin.db"; }
 
-  // Makes the working copy as a first start does. createDB is called directly too, so that
-  // every test starts from its own folder even when several run in one process.
+  // Makes the working copy as a first start does (and again after a test removed it).
   static DataControlSQL* database() {
     DataControlSQL* db = DataControlSQL::getInstance();
     db->createDB();

@@ -60,7 +60,7 @@ class LoginTest : public MenuTest {
     engine::KeyValueStore::instance().setFilePath("");
     const std::string root = engine::FileUtils::instance().assetRoot();
     ASSERT_TRUE(
-        engine::testing::writeSolidPng(root + "ui/loginbord.png", 560, 440, {250, 210, 160, 255}));
+        engine::testing::writePng(root + "ui/loginbord.png", 560, 440, {250, 210, 160, 255}));
     writeAsset("csv/login.csv", kLoginMaster);
     engine::PurchasePlugin::instance().setAutoComplete(false);
     effects();

@@ -67,23 +67,23 @@ inline const std::vector<TestPicture>& framePictures() {
 
 // Writes the frame's pictures, digits, food and pack pictures and the label font under root.
 inline bool writeMenuAssets(const std::string& root) {
-  using engine::testing::writeSolidPng;
+  using engine::testing::writePng;
   for (const TestPicture& p : framePictures()) {
-    if (!writeSolidPng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
+    if (!writePng(root + "ui/" + p.name, p.width, p.height, p.color)) return false;
   }
   for (int d = 0; d <= 9; ++d) {
     const std::string digit = std::to_string(d);
-    if (!writeSolidPng(root + "ui/number/number" + digit + ".png", digitWidth(d), 36,
+    if (!writePng(root + "ui/number/number" + digit + ".png", digitWidth(d), 36,
                        {0, 0, 0, 255}) ||
-        !writeSolidPng(root + "ui/number/spnumber" + digit + ".png", digitWidth(d), 36,
+        !writePng(root + "ui/number/spnumber" + digit + ".png", digitWidth(d), 36,
                        {200, 160, 0, 255})) {
       return false;
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
-    if (!writeSolidPng(root + "ui/food/food" + n + ".png", 200, 160, {180, 40, 40, 255}) ||
-        !writeSolidPng(root + "ui/kakin" + n + ".png", 100, 100, {220, 180, 0, 255})) {
+    if (!writePng(root + "ui/food/food" + n + ".png", 200, 160, {180, 40, 40, 255}) ||
+        !writePng(root + "ui/kakin" + n + ".png", 100, 100, {220, 180, 0, 255})) {
       return false;
     }
   }

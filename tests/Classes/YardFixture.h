@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes/MenuFixture.h"
 #include "GameTypes.h"
@@ -16,6 +17,7 @@
 #include "app/GameHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/ui/ScrollView.h"
 #include "support/Images.h"
 
@@ -79,7 +81,7 @@ class YardFixture : public MenuTest {
     write("csv/food_spot.csv", "x,y_from_top\n380,780\n");
     const auto picture = [&root, &written](const std::string& name, int w, int h,
                                            engine::Color4B color) {
-      written = engine::testing::writeSolidPng(root + "ui/" + name, w, h, color) && written;
+      written = engine::testing::writePng(root + "ui/" + name, w, h, color) && written;
     };
     for (int id = 1; id <= 4; ++id) {
       const std::string n = std::to_string(id);
@@ -99,6 +101,12 @@ class YardFixture : public MenuTest {
     picture("btn_footer_3_tsuti.png", 44, 44, {230, 60, 60, 255});
     picture("btn_footer_2keta.png", 89, 44, {230, 60, 60, 255});
     picture("number/number10over.png", 44, 30, {0, 0, 0, 255});
+    picture("btn_space.png", 100, 60, {250, 250, 120, 255});
+    picture("bg_huntsuccess1.png", 600, 700, {250, 220, 120, 255});
+    picture("ttl_spget.png", 400, 60, {200, 80, 160, 255});
+    for (int id = 1; id <= 3; ++id) {
+      picture("spitem/spitem_" + std::to_string(id) + ".png", 100, 100, {60, 200, 200, 255});
+    }
     return written;
   }
 
@@ -151,6 +159,16 @@ class YardFixture : public MenuTest {
   }
 
   Main* enterYard() { return enter<Main>(); }
+
+  // The popups and blocking layers on the yard layer (its colour layers), in drawing order.
+  static std::vector<engine::ColorLayer*> overlays(Main* yard) {
+    std::vector<engine::ColorLayer*> found;
+    if (yard == nullptr) return found;
+    for (engine::Node* child : yard->children()) {
+      if (auto* layer = dynamic_cast<engine::ColorLayer*>(child)) found.push_back(layer);
+    }
+    return found;
+  }
 
   static engine::ScrollView* scrollView(Main* yard) {
     return yard == nullptr ? nullptr

@@ -49,7 +49,10 @@ class AnimationsTest : public gamedata::DataFixture {
     harness_->step(0);
     ownAreas(1);
   }
-  void TearDown() override { harness_.reset(); }
+  void TearDown() override {
+    harness_.reset();
+    DataFixture::TearDown();
+  }
 
   void ownAreas(int count) {
     exec("DELETE FROM area;");

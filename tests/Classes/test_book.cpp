@@ -681,7 +681,7 @@ TEST_F(BookTest, AFileThatCannotBeRemovedStillEndsTheDeletion) {
   // The file turns into a folder with something in it, which no file removal takes away.
   ASSERT_TRUE(std::filesystem::remove(photoFile(7)));
   ASSERT_TRUE(std::filesystem::create_directory(photoFile(7)));
-  ASSERT_TRUE(engine::testing::writeSolidPng(photoFile(7) + "/inside.png", 4, 4, kPhotoRed));
+  ASSERT_TRUE(engine::testing::writePng(photoFile(7) + "/inside.png", 4, 4, kPhotoRed));
 
   harness->tap(kW * 0.3f, kH * 0.43f);
   EXPECT_EQ(photoIds(), (std::vector<long long>{4}));

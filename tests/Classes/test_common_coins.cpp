@@ -87,16 +87,17 @@ TEST_F(CommonCoinsTest, AFailedWriteLeavesTheBalanceAsSaved) {
   exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 10);");
   Common* c = common();
   // Another writer holds the database: the update cannot land.
-  gamedata::RawDb holder = openRaw(copyPath());
+  gamedata::SqliteDb holder = openRaw(copyPath());
   ASSERT_EQ(sqlite3_exec(holder.get(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
-  c->updateCoin(kCoinNormal, 40, false);
-  c->updateCoin(kCoinGolden, 5, true);
+  EXPECT_FALSE(c->updateCoin(kCoinNormal, 40, false));
+  EXPECT_FALSE(c->updateCoin(kCoinGolden, 5, true));
   EXPECT_EQ(c->normalCoins, 100);
   EXPECT_EQ(c->goldenCoins, 10);
   ASSERT_EQ(sqlite3_exec(holder.get(), "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
   holder.reset();
 
-  c->updateCoin(kCoinNormal, 40, false);
+  EXPECT_TRUE(c->updateCoin(kCoinNormal, 40, false));
+  EXPECT_FALSE(c->updateCoin(3, 40, false)) << "no such currency";
   EXPECT_EQ(c->normalCoins, 60);
   EXPECT_EQ(query("SELECT number FROM coin WHERE id = 1;"),
             (std::vector<std::vector<long long>>{{60}}));

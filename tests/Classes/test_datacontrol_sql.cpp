@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DataFixture.h"
 
@@ -84,6 +88,10 @@ TEST_F(DataControlSQLTest, EmptyTablesAndBadStatementsGiveNoRows) {
   EXPECT_EQ(db->getMaxID("photo"), 0);
   EXPECT_EQ(db->getMaxID("no_such_table"), 0);
   EXPECT_EQ(db->getMaxID("login"), 0) << "a table without an id column";
+  // Only the checked form tells the failures from the empty table.
+  EXPECT_EQ(db->findMaxID("photo"), std::optional<int>(0));
+  EXPECT_EQ(db->findMaxID("no_such_table"), std::nullopt);
+  EXPECT_EQ(db->findMaxID("login"), std::nullopt);
 }
 
 TEST_F(DataControlSQLTest, BadWritesReturnFalseAndChangeNothing) {
@@ -133,6 +141,7 @@ TEST_F(DataControlSQLTest, TheFreedTopPhotoIdIsGivenAgain) {
     ASSERT_TRUE(db->insertData("photo", "chara_id", std::to_string(chara)));
   }
   EXPECT_EQ(db->getMaxID("photo"), 3);
+  EXPECT_EQ(db->findMaxID("photo"), std::optional<int>(3));
   ASSERT_TRUE(db->deleteData("photo", "id = 3"));
   EXPECT_EQ(db->getMaxID("photo"), 2);
   const int next = db->getMaxID("photo") + 1;
@@ -156,3 +165,51 @@ TEST_F(DataControlSQLTest, OnlyIntegerValuesReachARow) {
 }
 
 }  // namespace
+
+TEST_F(DataControlSQLTest, InsertAllStoresEveryRowOrNone) {
+  DataControlSQL* db = database();
+  const std::vector<DataControlSQL::Insert> rows = {
+      {"area", "id, number", "1, 1"},
+      {"favorite", "chara_id, toy_id", "2, 1"},
+      {"coin", "id, number", "1, 50"},
+  };
+  struct Case {
+    const char* name;
+    const char* arrange;  // run on the copy first
+    bool stored;
+  };
+  const std::array<Case, 4> cases{{
+      {"every insert succeeds", "", true},
+      {"the last insert breaks a key", "INSERT INTO coin VALUES (1, 7);", false},
+      {"a trigger aborts the middle one",
+       "CREATE TRIGGER refuse BEFORE INSERT ON favorite BEGIN SELECT RAISE(ABORT, 'no'); END;",
+       false},
+      {"a statement that cannot run", "DROP TABLE area;", false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(copyPath().c_str());
+    db->createDB();
+    if (*c.arrange != '\0') exec(c.arrange);
+    const long long coins = count("coin");
+    EXPECT_EQ(db->insertAll(rows), c.stored);
+    EXPECT_EQ(count("favorite"), c.stored ? 1 : 0);
+    EXPECT_EQ(count("coin"), coins + (c.stored ? 1 : 0));
+    if (std::string(c.name) != "a statement that cannot run") {
+      EXPECT_EQ(count("area"), c.stored ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(DataControlSQLTest, InsertAllOnABusyFileStoresNothingAndLeavesItUsable) {
+  DataControlSQL* db = database();
+  // Another connection holds the write lock for the length of the call.
+  gamedata::SqliteDb other = gamedata::openRaw(copyPath());
+  ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(db->insertAll({{"area", "id, number", "1, 1"}}));
+  ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  other.reset();
+  EXPECT_EQ(count("area"), 0);
+  EXPECT_TRUE(db->insertAll({{"area", "id, number", "1, 1"}}));
+  EXPECT_EQ(count("area"), 1);
+}

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "Common.h"
+#include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "ScreenFactory.h"
 #include "Splash.h"
 #include "TimeTravel.h"
+#include "Tutorial.h"
 #include "app/GameHarness.h"
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -45,6 +47,12 @@ class LookalikeYard : public Main {
 
 class GameApplicationTest : public GameHarnessTest {
  protected:
+  // The application libraryInit made goes with the engine that calls it.
+  void TearDown() override {
+    harness.reset();
+    delete engine::Application::instance();
+  }
+
   // Runs the library entry as the host's load hook does and launches.
   void launch(std::function<void()> arrange = {}) {
     libraryInit(nullptr);
@@ -114,7 +122,7 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
   // Three areas in the test's master: no asset wider than their background decodes.
   EXPECT_EQ(director.textureCache().pictureLimit().width, 1920);
   EXPECT_EQ(director.textureCache().pictureLimit().height, 1136);
-  ASSERT_TRUE(engine::testing::writeSolidPng(harness->assets().file("ui/too_wide.png"), 1921, 2,
+  ASSERT_TRUE(engine::testing::writePng(harness->assets().file("ui/too_wide.png"), 1921, 2,
                                              engine::Color4B::white()));
   EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
   EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);
@@ -229,8 +237,9 @@ TEST_F(GameApplicationTest, ForegroundReplacesOnlyAnExactYardAtOnce) {
     std::function<engine::Scene*()> make;
     bool replaced;
   };
-  const std::array<Case, 5> cases{{
+  const std::array<Case, 6> cases{{
       {"the yard", [] { return Main::createScene(); }, true},
+      {"the tutorial, at the step it is on", [] { return Tutorial::createScene(); }, false},
       {"a menu screen", [] { return menuScene(); }, false},
       {"a class derived from the yard", [] { return LookalikeYard::createScene(); }, false},
       {"the time travel", [] { return TimeTravel::createScene(); }, false},
@@ -255,7 +264,14 @@ TEST_F(GameApplicationTest, ForegroundReplacesOnlyAnExactYardAtOnce) {
 }
 
 TEST_F(GameApplicationTest, ForegroundLeavesAFadeToTheYardRunning) {
-  launch();
+  // Past the first run, with the day's bonus taken: the splash fades to the yard.
+  launch([] {
+    DataControlUD::saveBool("TutorialCompleteFlag", true);
+    DataControlSQL::getInstance()->createDB();
+    gamedata::execOn(engine::FileUtils::instance().writablePath() + "tasselfin.db",
+                     "INSERT INTO login (login_time) VALUES (" +
+                         std::to_string(gamedata::utc(2026, 5, 10, 3, 0)) + ");");
+  });
   harness->step();
   // The splash's own fade to the yard is under way.
   ASSERT_TRUE(harness->runUntil([this] { return harness->transitionInProgress(); }, 2.0f));

@@ -46,8 +46,8 @@ class LazySpriteTest : public ::testing::Test {
       logs_.push_back(record);
     });
     HttpClient::instance().setStandIn(true);
-    ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("icon.png"), 24, 16,
-                                               engine::Color4B(10, 200, 30)));
+    ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("icon.png"), 24, 16,
+                                          engine::Color4B(10, 200, 30)));
     png_ = harness_.assets().read("icon.png");
     ASSERT_FALSE(png_.empty());
   }
@@ -287,7 +287,7 @@ TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
   ASSERT_NE(first->texture(), nullptr);
   EXPECT_EQ(first->contentSize(), engine::Size(24, 16));
 
-  ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("new.png"), 30, 10,
+  ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("new.png"), 30, 10,
                                              engine::Color4B(200, 20, 20)));
   LazySprite* second = create(kIconUrl, "LazySprite/", true);
   ASSERT_NE(second, nullptr);
@@ -300,7 +300,7 @@ TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
   EXPECT_EQ(first->texture()->width(), 24) << "the first sprite keeps what it shows";
 
   // Same size, same byte count, within the same instant: only the colour differs.
-  ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file("blue.png"), 30, 10,
+  ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("blue.png"), 30, 10,
                                              engine::Color4B(20, 20, 200)));
   ASSERT_EQ(harness_.assets().read("blue.png").size(), harness_.assets().read("new.png").size());
   LazySprite* third = create(kIconUrl, "LazySprite/", true);
@@ -333,9 +333,9 @@ TEST_F(LazySpriteTest, ADownloadedPictureBeyond4096PixelsASideIsNeverDecoded) {
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    ASSERT_TRUE(engine::testing::writeSolidPng(harness_.assets().file(c.path + 1), c.w, c.h,
+    ASSERT_TRUE(engine::testing::writePng(harness_.assets().file(c.path + 1), c.w, c.h,
                                                engine::Color4B(1, 2, 3)));
-    server.serve(c.path, harness_.assets().read(c.path + 1));
+    server.route(c.path, harness_.assets().read(c.path + 1));
     {
       std::lock_guard<std::mutex> lock(logMutex_);
       logs_.clear();

@@ -1,17 +1,23 @@
 // The yard's header, footer, gift badge and ad frame on the headless engine
 // and a real database: places and pictures in both modes, the balances, the
 // badge for each count of gifts, the sound switch, and the buttons that act
-// (coin-plus, placement cancel) against those that only stand there yet.
+// (coin-plus, placement cancel, the footer's screens) against those that only
+// stand there yet.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "Book.h"
 #include "Classes/YardFixture.h"
 #include "DataControlUD.h"
+#include "Gift.h"
 #include "Purchase.h"
+#include "ShopParent.h"
+#include "Toy.h"
 #include "engine/services/Audio.h"
 #include "engine/ui/Button.h"
 
@@ -109,11 +115,26 @@ TEST_F(MainHeaderTest, NormalModeHeaderFooterAndAdFrame) {
   gametest::expectPlaced(yard->childByTag(kTagAdFrame),
                          {"bg_ad.png", kZAdFrame, {0.5f, 0}, {0.5f * kW, 0}, kTagAdFrame});
 
-  // Buttons whose screens are not there yet stand still under a tap.
-  for (int tag = kTagFooterFirst; tag <= kTagFooterLast; ++tag) tap(yard->childByTag(tag));
-  tap(camera);
   harness->step();
   EXPECT_EQ(content(), yard);
+}
+
+TEST_F(MainHeaderTest, FooterButtonsOpenTheToyScreenTheShopThePictureBookAndTheGiftScreen) {
+  bootYard();
+  const struct {
+    int footer;
+    const std::type_info& screen;
+  } cases[] = {{1, typeid(Toy)}, {2, typeid(ShopParent)}, {3, typeid(Book)}, {4, typeid(Gift)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.name());
+    Main* yard = enterYard();
+    ASSERT_NE(yard, nullptr);
+    effects();
+    tap(yard->childByTag(kTagFooterFirst + c.footer - 1));
+    EXPECT_EQ(effects(), std::vector<std::string>{"se_kettei"});
+    ASSERT_NE(content(), nullptr);
+    EXPECT_EQ(typeid(*content()), c.screen);
+  }
 }
 
 TEST_F(MainHeaderTest, PlacementModeKeepsCoinsAndCoinPlusAndShowsBackAndCancel) {

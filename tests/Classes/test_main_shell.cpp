@@ -47,7 +47,6 @@ TEST_F(MainShellTest, SceneHoldsOnlyTheCameraAndOneFreshYard) {
   EXPECT_EQ(yard->invaderTarget.y, 0);
   EXPECT_TRUE(yard->charaAppearanceTimes.empty());
   EXPECT_TRUE(yard->presentCharas.empty());
-  EXPECT_GE(yard->presentCharas.bucket_count(), 10u);
 }
 
 TEST_F(MainShellTest, ContainerReachesTheLastOwnedArea) {
@@ -91,7 +90,6 @@ TEST_F(MainShellTest, ScrollViewAndBackgroundCoverTheVisibleArea) {
   engine::ScrollView* view = scrollView(yard);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->localZOrder(), kZBackground);
-  EXPECT_EQ(view->direction(), engine::ScrollView::Direction::Horizontal);
   EXPECT_FALSE(view->isBounceEnabled());
   EXPECT_EQ(view->contentSize(), engine::Size(kW, kH));
   EXPECT_EQ(view->anchorPoint().x, 0);

@@ -25,9 +25,12 @@
 #include "Main.h"
 #include "Purchase.h"
 #include "PurchaseCredit.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Toy.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/scene/Label.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/PurchasePlugin.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -351,15 +354,14 @@ TEST_F(PurchaseTest, OtherReportsChangeNothing) {
 }
 
 TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
-  enum class Goes { Stays, Yard, Food, Toy, Gift, Book };
+  enum class Goes { Stays, Yard, Food, Toy, Gift, Book, ShopCategories, ShopItems };
   struct Case {
     int referer;
     Goes goes;
   };
-  // The shop screens come later; their codes only play the sound so far.
   const std::array<Case, 10> cases{{{0, Goes::Stays},
-                                    {1, Goes::Stays},
-                                    {2, Goes::Stays},
+                                    {1, Goes::ShopCategories},
+                                    {2, Goes::ShopItems},
                                     {3, Goes::Yard},
                                     {4, Goes::Toy},
                                     {5, Goes::Food},
@@ -367,6 +369,10 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
                                     {7, Goes::Yard},
                                     {8, Goes::Book},
                                     {9, Goes::Stays}}};
+  // The shop's house-ad icons wait here for answers instead of going on the network.
+  engine::HttpClient& http = engine::HttpClient::instance();
+  http.setStandIn(true);
+  Common::getInstance()->shopCategory = kShopAreas;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.referer);
     Common::getInstance()->purchaseReferer = c.referer;
@@ -401,8 +407,21 @@ TEST_F(PurchaseTest, CloseReturnsByTheReferer) {
         EXPECT_NE(shown<Book>(), nullptr);
         EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
         break;
+      case Goes::ShopCategories:
+        EXPECT_NE(shown<ShopParent>(), nullptr);
+        EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
+        break;
+      case Goes::ShopItems:
+        EXPECT_NE(shown<ShopChild>(), nullptr);
+        EXPECT_EQ(Common::getInstance()->shopCategory, kShopAreas) << "the same category";
+        EXPECT_EQ(Common::getInstance()->placingSpotType, 2);
+        break;
     }
   }
+  for (const engine::HttpClient::Pending& request : http.pendingRequests()) {
+    http.answer(request.id, false, "", 404);
+  }
+  harness->step();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The splash screen: its picture, the 1.0 s wait, the 0.5 s fade through
-// black to the screen that is due (the login bonus on a new local day, in
-// whatever zone the platform reports, else the yard), and the hand-over codes
+// black to the screen that is due (the tutorial until it is complete, the login
+// bonus on a new local day, in whatever zone the platform reports, else the
+// yard), the host's request to start past the tutorial, and the hand-over codes
 // it leaves alone.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "LoginEvent.h"
 #include "Main.h"
 #include "Splash.h"
+#include "Tutorial.h"
 #include "app/GameHarness.h"
 #include "engine/app/Director.h"
 #include "engine/platform/WallClock.h"
@@ -49,7 +51,7 @@ TEST_F(SplashTest, ShowsThePictureCentred) {
 }
 
 TEST_F(SplashTest, AfterOneSecondItFadesThroughBlackToTheScreenThatIsDue) {
-  enum class Due { Yard, LoginBonus };
+  enum class Due { Tutorial, Yard, LoginBonus };
   struct Case {
     const char* name;
     const char* tz;
@@ -67,10 +69,10 @@ TEST_F(SplashTest, AfterOneSecondItFadesThroughBlackToTheScreenThatIsDue) {
   const long long tokyo0001 = gamedata::utc(2026, 5, 9, 15, 1);
   const long long ny2359 = gamedata::utc(2026, 5, 10, 3, 59);
   const long long ny0001 = gamedata::utc(2026, 5, 10, 4, 1);
-  const std::array<Case, 9> cases{{
-      // The first-run walk-through does not exist yet: a fresh install opens the yard.
-      {"a fresh install", jst, false, 0, tokyo0001, master, Due::Yard},
-      {"a fresh install on a new day", jst, false, tokyo2359, tokyo0001, master, Due::Yard},
+  const std::array<Case, 10> cases{{
+      {"a fresh install", jst, false, 0, tokyo0001, master, Due::Tutorial},
+      {"a fresh install on a new day", jst, false, tokyo2359, tokyo0001, master, Due::Tutorial},
+      {"a fresh install with no weight to draw by", jst, false, 0, tokyo0001, "h\n", Due::Tutorial},
       {"no bonus given yet", jst, true, 0, tokyo0001, master, Due::LoginBonus},
       {"23:59, then 00:01 of the next day", jst, true, tokyo2359, tokyo0001, master,
        Due::LoginBonus},
@@ -108,7 +110,12 @@ TEST_F(SplashTest, AfterOneSecondItFadesThroughBlackToTheScreenThatIsDue) {
     harness->step();
     EXPECT_FALSE(harness->transitionInProgress());
 
-    if (c.due == Due::LoginBonus) {
+    if (c.due == Due::Tutorial) {
+      EXPECT_EQ(typeid(*next), typeid(Tutorial));
+      EXPECT_NE(shown<Tutorial>(), nullptr);
+      EXPECT_EQ(logins(), before);
+      EXPECT_EQ(coinRows(), (std::vector<std::vector<long long>>{{1, 120}, {2, 4}}));
+    } else if (c.due == Due::LoginBonus) {
       EXPECT_EQ(typeid(*next), typeid(LoginEvent));
       EXPECT_NE(shown<LoginEvent>(), nullptr);
       EXPECT_EQ(logins(), (std::vector<std::vector<long long>>{{c.now}}));
@@ -124,6 +131,8 @@ TEST_F(SplashTest, AfterOneSecondItFadesThroughBlackToTheScreenThatIsDue) {
 }
 
 TEST_F(SplashTest, RoutingKeepsThePlacementMode) {
+  DataControlUD::saveBool("TutorialCompleteFlag", true);
+  recordLogin(engine::WallClock::now());
   Common::getInstance()->placingSpotType = 2;
   start();
   ASSERT_GT(framesUntilFade(120), 0);

@@ -1,20 +1,23 @@
 // The toy screen on the real database and masters, driven by touches at
 // design coordinates: the owned toys' cells, placing a toy through the yard's
-// hand-over, and the put-away with its question, the crediting of the visit,
+// hand-over, the shop button, and the put-away with its question, the crediting of the visit,
 // the result popup and a clear that fails.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Classes/CellScreenFixture.h"
 #include "Common.h"
 #include "GameTypes.h"
 #include "Main.h"
 #include "Purchase.h"
+#include "ShopParent.h"
 #include "Toy.h"
 #include "engine/platform/WallClock.h"
+#include "engine/services/HttpClient.h"
 
 namespace {
 
@@ -157,9 +160,20 @@ TEST_F(ToyTest, ShopAndCoinPlusLeaveThePlacementAsItWas) {
   exec("INSERT INTO toy (id, number, spot_id) VALUES (1, 1, 0);");
   Common* common = Common::getInstance();
   common->placingSpotType = 2;
+  // The shop's house-ad icons wait here for answers instead of going on the network.
+  engine::HttpClient& http = engine::HttpClient::instance();
+  http.setStandIn(true);
   ASSERT_NE(enter<Toy>(), nullptr);
+  effects();
   tap(button("btn_footer_2.png"));
-  EXPECT_NE(shown<Toy>(), nullptr) << "the shop is not there yet: the button does nothing";
+  EXPECT_NE(shown<ShopParent>(), nullptr);
+  EXPECT_EQ(effects(), std::vector<std::string>{"se_kettei"});
+  EXPECT_EQ(common->placingSpotType, 2);
+  for (const engine::HttpClient::Pending& request : http.pendingRequests()) {
+    http.answer(request.id, false, "", 404);
+  }
+
+  ASSERT_NE(enter<Toy>(), nullptr);
   tap(button("btn_kakinplus.png"));
   EXPECT_EQ(common->purchaseReferer, kPurchaseFromToy);
   EXPECT_EQ(common->placingSpotType, 2);

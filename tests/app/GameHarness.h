@@ -49,15 +49,15 @@ inline bool writeGameAssets(const std::string& root) {
   for (std::size_t i = 0; i < pushTexts().size(); ++i) {
     push += std::to_string(i + 1) + "," + pushTexts()[i] + "\n";
   }
-  using engine::testing::writeSolidPng;
+  using engine::testing::writePng;
   return write("csv/push.csv", push) &&
          write("csv/area.csv",
                "id,name,description,price_normal,price_golden\n"
                "1,Garden,g,0,0\n2,Porch,p,100,0\n3,Roof,r,0,10\n") &&
-         writeSolidPng(root + "ui/bg_splash.png", 64, 64, {10, 120, 200, 255}) &&
-         writeSolidPng(root + "ui/background.png", kBackgroundWidth, 1136, {30, 160, 40, 255}) &&
-         writeSolidPng(root + "ui/white.png", 640, 1136, engine::Color4B::white()) &&
-         writeSolidPng(root + "ui/bg_ad.png", 640, 100, {200, 50, 50, 255});
+         writePng(root + "ui/bg_splash.png", 64, 64, {10, 120, 200, 255}) &&
+         writePng(root + "ui/background.png", kBackgroundWidth, 1136, {30, 160, 40, 255}) &&
+         writePng(root + "ui/white.png", 640, 1136, engine::Color4B::white()) &&
+         writePng(root + "ui/bg_ad.png", 640, 100, {200, 50, 50, 255});
 }
 
 // Where a screen puts one of its pictures.
@@ -93,7 +93,10 @@ struct HarnessSetUp {
 
 class GameHarnessTest : public ::testing::Test {
  protected:
-  void SetUp() override { gamedata::useTimeZone("JST-9"); }
+  void SetUp() override {
+    gamedata::startGameAfresh();
+    gamedata::useTimeZone("JST-9");
+  }
 
   // Boots the headless engine over fresh game assets.
   void boot(HarnessSetUp setUp = {}) {

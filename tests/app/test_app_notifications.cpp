@@ -23,8 +23,12 @@
 #include "engine/services/Jni.h"
 #include "jni/LibraryEntry.h"
 #include "jvm/HostRecord.h"
+#include "support/ProcessPerTest.h"
 
 namespace {
+
+// A VM can be created once per process: run whole, the executable gives each test its own.
+[[maybe_unused]] const bool kProcessPerTest = engine::testing::runTestsInOwnProcesses();
 
 using gametest::GameHarnessTest;
 using gametest::HarnessSetUp;

@@ -6,25 +6,21 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "PackPaths.h"
 #include "engine/platform/FileUtils.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 namespace assetcheck {
 namespace {
 
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-struct FinalizeStmt {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
+using engine::testing::execSql;
+using engine::testing::openSqlite;
+using engine::testing::textRows;
+using Db = engine::testing::SqliteDb;
 
 std::string readFile(const std::string& path) {
   return engine::FileUtils::instance().readAll(path);
@@ -34,36 +30,6 @@ std::string assetPath() {
   return packRoot() + "db/tasselfin.db";
 }
 
-Db open(const std::string& path, int flags = SQLITE_OPEN_READONLY) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return nullptr;
-  }
-  return Db(db);
-}
-
-// Every row of a query as text cells; empty when it fails to prepare.
-std::vector<std::vector<std::string>> query(sqlite3* db, const std::string& sql) {
-  std::vector<std::vector<std::string>> rows;
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return rows;
-  Stmt stmt(raw);
-  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-    std::vector<std::string> row;
-    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c) {
-      const unsigned char* text = sqlite3_column_text(stmt.get(), c);
-      row.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-bool exec(sqlite3* db, const std::string& sql) {
-  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 // A writable copy of the asset in a temporary folder, as the game makes on first start.
 class AssetCopy : public ::testing::Test {
  protected:
@@ -71,7 +37,7 @@ class AssetCopy : public ::testing::Test {
     const std::string bytes = readFile(assetPath());
     ASSERT_FALSE(bytes.empty()) << "no database asset at " << assetPath();
     ASSERT_TRUE(dir_.write("tasselfin.db", bytes));
-    db_ = open(dir_.file("tasselfin.db"), SQLITE_OPEN_READWRITE);
+    db_ = openSqlite(dir_.file("tasselfin.db"), SQLITE_OPEN_READWRITE);
     ASSERT_NE(db_, nullptr);
   }
   engine::testing::TempDir dir_;
@@ -104,23 +70,23 @@ const std::array<Table, 11>& tables() {
 }
 
 TEST(DatabaseAsset, HoldsTheElevenTablesWithIntegerColumnsAndNoRows) {
-  Db db = open(assetPath());
+  Db db = openSqlite(assetPath(), SQLITE_OPEN_READONLY);
   ASSERT_NE(db, nullptr) << assetPath();
   for (const Table& t : tables()) {
     SCOPED_TRACE(t.name);
-    const auto info = query(db.get(), std::string("PRAGMA table_info(") + t.name + ");");
+    const auto info = textRows(db.get(), std::string("PRAGMA table_info(") + t.name + ");");
     ASSERT_EQ(info.size(), t.columns.size());
     for (std::size_t c = 0; c < info.size(); ++c) {
       EXPECT_EQ(info[c][1], t.columns[c]) << "column " << c;
       EXPECT_EQ(info[c][2], "INTEGER") << t.columns[c];
     }
-    EXPECT_EQ(query(db.get(), std::string("SELECT COUNT(*) FROM ") + t.name + ";")[0][0], "0");
+    EXPECT_EQ(textRows(db.get(), std::string("SELECT COUNT(*) FROM ") + t.name + ";")[0][0], "0");
   }
   // Nothing else: in particular no sqlite_sequence, which AUTOINCREMENT would bring.
-  const auto names = query(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table';");
+  const auto names = textRows(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table';");
   EXPECT_EQ(names.size(), tables().size());
   EXPECT_TRUE(
-      query(db.get(), "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence';").empty());
+      textRows(db.get(), "SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence';").empty());
 }
 
 TEST(DatabaseAsset, IsAVacuumedRollbackJournalFileOfTheRepoSchema) {
@@ -130,17 +96,17 @@ TEST(DatabaseAsset, IsAVacuumedRollbackJournalFileOfTheRepoSchema) {
   // Header bytes 18 and 19 are the write and read versions: 1 = rollback journal, 2 = WAL.
   EXPECT_EQ(bytes[18], 1);
   EXPECT_EQ(bytes[19], 1);
-  Db db = open(assetPath());
+  Db db = openSqlite(assetPath(), SQLITE_OPEN_READONLY);
   ASSERT_NE(db, nullptr);
-  EXPECT_EQ(query(db.get(), "PRAGMA freelist_count;")[0][0], "0");
+  EXPECT_EQ(textRows(db.get(), "PRAGMA freelist_count;")[0][0], "0");
 
   // A stale asset would keep an old schema: compare with one built from the file in the repo.
   engine::testing::TempDir dir;
-  Db fresh = open(dir.file("fresh.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  Db fresh = openSqlite(dir.file("fresh.db"));
   ASSERT_NE(fresh, nullptr);
-  ASSERT_TRUE(exec(fresh.get(), readFile(sourceAssets() + "db/schema.sql")));
+  ASSERT_TRUE(execSql(fresh.get(), readFile(sourceAssets() + "db/schema.sql")));
   const std::string schema = "SELECT type, name, sql FROM sqlite_master ORDER BY name;";
-  EXPECT_EQ(query(db.get(), schema), query(fresh.get(), schema));
+  EXPECT_EQ(textRows(db.get(), schema), textRows(fresh.get(), schema));
 }
 
 TEST_F(AssetCopy, DatabaseGivenIdsHandAFreedTopIdOutAgain) {
@@ -160,12 +126,12 @@ TEST_F(AssetCopy, DatabaseGivenIdsHandAFreedTopIdOutAgain) {
     SCOPED_TRACE(c.table);
     const std::string insert =
         std::string("INSERT INTO ") + c.table + " (" + c.columns + ") VALUES (" + c.values + ");";
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(exec(db_.get(), insert));
-    EXPECT_EQ(query(db_.get(), std::string("SELECT MAX(id) FROM ") + c.table + ";")[0][0], "3");
-    ASSERT_TRUE(exec(db_.get(), std::string("DELETE FROM ") + c.table + " WHERE id = 3;"));
-    ASSERT_TRUE(exec(db_.get(), insert));
-    EXPECT_EQ(query(db_.get(), std::string("SELECT MAX(id) FROM ") + c.table + ";")[0][0], "3");
-    EXPECT_EQ(query(db_.get(), std::string("SELECT COUNT(*) FROM ") + c.table + ";")[0][0], "3");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(execSql(db_.get(), insert));
+    EXPECT_EQ(textRows(db_.get(), std::string("SELECT MAX(id) FROM ") + c.table + ";")[0][0], "3");
+    ASSERT_TRUE(execSql(db_.get(), std::string("DELETE FROM ") + c.table + " WHERE id = 3;"));
+    ASSERT_TRUE(execSql(db_.get(), insert));
+    EXPECT_EQ(textRows(db_.get(), std::string("SELECT MAX(id) FROM ") + c.table + ";")[0][0], "3");
+    EXPECT_EQ(textRows(db_.get(), std::string("SELECT COUNT(*) FROM ") + c.table + ";")[0][0], "3");
   }
 }
 
@@ -187,17 +153,17 @@ TEST_F(AssetCopy, ProgramGivenIdsAndFavouritePairsRefuseADuplicate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     const std::string insert = std::string("INSERT INTO ") + c.table + " " + c.row + ";";
-    EXPECT_TRUE(exec(db_.get(), insert));
-    EXPECT_FALSE(exec(db_.get(), insert));
+    EXPECT_TRUE(execSql(db_.get(), insert));
+    EXPECT_FALSE(execSql(db_.get(), insert));
     EXPECT_EQ(sqlite3_errcode(db_.get()), SQLITE_CONSTRAINT);
-    EXPECT_EQ(query(db_.get(), std::string("SELECT COUNT(*) FROM ") + c.table + ";")[0][0], "1");
+    EXPECT_EQ(textRows(db_.get(), std::string("SELECT COUNT(*) FROM ") + c.table + ";")[0][0], "1");
   }
 }
 
 TEST_F(AssetCopy, AcceptsTheNegativeBalanceTheTutorialCanStore) {
   // No CHECK on balances: a failed seeding insert would leave the tutorial stuck.
-  EXPECT_TRUE(exec(db_.get(), "INSERT INTO coin (id, number) VALUES (1, -40);"));
-  EXPECT_EQ(query(db_.get(), "SELECT number FROM coin WHERE id = 1;")[0][0], "-40");
+  EXPECT_TRUE(execSql(db_.get(), "INSERT INTO coin (id, number) VALUES (1, -40);"));
+  EXPECT_EQ(textRows(db_.get(), "SELECT number FROM coin WHERE id = 1;")[0][0], "-40");
 }
 
 }  // namespace

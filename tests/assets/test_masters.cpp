@@ -107,7 +107,7 @@ TEST_F(BrokenMaster, EachBreakIsNamedByFileRowAndField) {
     const char* text;
     const char* expected;  // a part of one failure line
   };
-  const std::array<Case, 24> cases = {{
+  const std::array<Case, 25> cases = {{
       {"push", "id,text\n1,a\n2,b\n3,c\n4,d\n5,e\n", "push.csv: 5 data rows, wants 6"},
       {"push", "id,text\r\n1,a\r\n2,b\r\n3,c\r\n4,d\r\n5,e\r\n6,f\r\n",
        "push.csv: line 0: carriage return"},
@@ -138,6 +138,8 @@ TEST_F(BrokenMaster, EachBreakIsNamedByFileRowAndField) {
       {"anime", "h\n1,1,1,0,0,5,10\n2,1,1,1,0,5,10\n",
        "anime.csv: toy 1 with food 1: 2 candidates"},
       {"anime", "h\n1,1,1,2,1,5,10\n", "anime.csv, data row 1, field 3 (food_filter)"},
+      {"anime", "h\n1,1,1,2,1,5,10\n",
+       "anime.csv: no pattern of toy 1 accepts food 1 (the tutorial's first visit)"},
       {"anime", "h\n1,1,1,0,1,20,10\n", "anime.csv, data row 1, field 5 (stay_min_minutes)"},
       {"exchange", "h\n1,G,g,5,1,100,0\n2,N,n,300,0,0,1\n",
        "exchange.csv, data row 1, field 3 (price_normal): must be 0"},

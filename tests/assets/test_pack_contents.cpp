@@ -3,7 +3,6 @@
 // animation distinct where the player must see a change.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -21,16 +20,15 @@
 #include "GameApplication.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
+#include "ShopParent.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/PictureHeader.h"
+#include "support/Images.h"
 
 namespace assetcheck {
 namespace {
 
-struct FreeSurface {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using Surface = engine::SurfacePtr;
 struct FreeMusic {
   void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
@@ -38,9 +36,7 @@ using Music = std::unique_ptr<Mix_Music, FreeMusic>;
 
 // The picture as RGBA32, or null when missing or not decodable.
 Surface load(const std::string& name) {
-  Surface raw(IMG_Load((packRoot() + "ui/" + name).c_str()));
-  if (!raw) return nullptr;
-  return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  return engine::testing::readPng(packRoot() + "ui/" + name);
 }
 
 bool samePixels(SDL_Surface* a, SDL_Surface* b) {
@@ -287,6 +283,28 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
     const std::string& store = (*product)[1];
     EXPECT_EQ(store.size(), kStoreIdentifierPrefixLength + pack[0].size()) << store;
     EXPECT_EQ(store.substr(std::min(kStoreIdentifierPrefixLength, store.size())), pack[0]) << store;
+  }
+}
+
+TEST_F(Pack, TheLocalHouseAdServerHasAPictureAndAPageAtEveryPathTheShopAsks) {
+  const char* binary = std::getenv("TASSELFIN_BINARY_DIR");
+  const std::string served =
+      std::string(binary != nullptr ? binary : TASSELFIN_BUILD_ROOT) + "/house_ads";
+  const std::string origin = "http://" + ShopParent::houseAdHost();
+  engine::FileUtils& files = engine::FileUtils::instance();
+  for (int n = 1; n <= ShopParent::kHouseAdIcons; ++n) {
+    SCOPED_TRACE(n);
+    const std::string icon = ShopParent::houseAdIconURL(n).substr(origin.size());
+    const std::string page = ShopParent::houseAdPageURL(n).substr(origin.size());
+    const engine::Size picture = engine::testing::pngSize(served + icon);
+    ASSERT_GT(picture.width, 0) << served + icon;
+    // Shown at 0.79 with 0.19 W between centres: wider than about 150 units, they would touch.
+    EXPECT_LE(picture.width, 150);
+    EXPECT_GT(picture.width, 60);
+    const std::string html = files.readAll(served + page);
+    ASSERT_FALSE(html.empty()) << served + page;
+    EXPECT_NE(html.find("img/homeicon" + std::to_string(n) + ".png"), std::string::npos)
+        << "the page shows its own icon";
   }
 }
 

@@ -1,29 +1,23 @@
 # Checks of the shipped data: the database asset, the masters (through the
-# game's own reader), and the pictures, sounds and fonts of the generated pack.
+# game's own reader), and the pictures, sounds and fonts of the generated pack
+# (and the local house-ad server's files beside it).
 # Each needs the pack built first.
 set(asset_tests ${CMAKE_CURRENT_LIST_DIR})
 
 tasselfin_test(test_assets_database
   SOURCES ${asset_tests}/test_database.cpp
   LIBS SQLite::SQLite3 test_support)
-add_dependencies(test_assets_database asset_pack)
 
-if(TARGET game)
-  tasselfin_test(test_assets_masters
-    SOURCES ${asset_tests}/test_masters.cpp ${asset_tests}/MasterRules.cpp
-    LIBS game test_support)
-  add_dependencies(test_assets_masters asset_pack)
+tasselfin_test(test_assets_masters
+  SOURCES ${asset_tests}/test_masters.cpp ${asset_tests}/MasterRules.cpp
+  LIBS game test_support)
 
-  tasselfin_test(test_assets_pack
-    SOURCES ${asset_tests}/test_pack_contents.cpp ${asset_tests}/test_fonts.cpp
-            ${asset_tests}/PictureInventory.cpp
-    LIBS game test_support)
-  add_dependencies(test_assets_pack asset_pack)
-endif()
+tasselfin_test(test_assets_pack
+  SOURCES ${asset_tests}/test_pack_contents.cpp ${asset_tests}/test_fonts.cpp
+          ${asset_tests}/PictureInventory.cpp
+  LIBS game test_support)
+add_dependencies(test_assets_pack house_ads)
 
 foreach(t test_assets_database test_assets_masters test_assets_pack)
-  if(TARGET ${t})
-    target_compile_definitions(${t} PRIVATE TASSELFIN_BUILD_ROOT="${PROJECT_BINARY_DIR}"
-                                            TASSELFIN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-  endif()
+  add_dependencies(${t} asset_pack)
 endforeach()

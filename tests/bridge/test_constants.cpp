@@ -1,6 +1,7 @@
 // The library's constants against the files outside it that must agree with them: the desktop
-// host's Java class at the class path the bridge calls, and the purchase plugin's products,
-// whose store identifiers carry the prefix that the pack's key follows.
+// host's Java class at the class path the bridge calls, the house-ad setting the desktop host
+// fills, and the purchase plugin's products, whose store identifiers carry the prefix that the
+// pack's key follows.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,14 @@
 
 #include "Common.h"
 #include "Constants.h"
+#include "desktop/DesktopHost.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 
 std::string sourceDir() {
   const char* dir = std::getenv("TASSELFIN_SOURCE_DIR");
-  return dir != nullptr ? dir : TASSELFIN_SOURCE_DIR_FALLBACK;
+  return dir != nullptr ? dir : TASSELFIN_SOURCE_ROOT;
 }
 
 std::string readFile(const std::string& path) {
@@ -30,6 +32,12 @@ TEST(ConstantsTest, TheHostClassPathNamesTheDesktopHostsJavaClass) {
   ASSERT_FALSE(java.empty()) << kHostActivityClassPath;
   EXPECT_NE(java.find("package org.tasselfin.host;"), std::string::npos);
   EXPECT_NE(java.find("class HostActivity"), std::string::npos);
+}
+
+TEST(ConstantsTest, TheDesktopHostFillsTheHouseAdSettingTheLibraryReads) {
+  EXPECT_STREQ(desktop::kHouseAdHostSetting, kHouseAdHostKey);
+  EXPECT_STREQ(desktop::kSkipTutorialSetting, kSkipTutorialKey);
+  EXPECT_STREQ(desktop::kHostActivityClass, kHostActivityClassPath);
 }
 
 TEST(ConstantsTest, EveryPluginProductIsThePrefixFollowedByItsPacksKey) {

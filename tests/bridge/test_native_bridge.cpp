@@ -1,7 +1,7 @@
 // NativeBridge through real JNI into a real embedded VM: a recording host that notes every call
 // with the name of the calling thread, and a host that lacks openStore, getAndroidDensity and
-// the int form of cancelLocalNotification. A VM can be made once per process, and CTest runs
-// every test in a process of its own, so each test starts the VM it needs.
+// the int form of cancelLocalNotification. A VM can be made once per process, so every test
+// runs in a process of its own and starts the VM it needs.
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -21,9 +21,13 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/services/Jni.h"
 #include "jvm/HostRecord.h"
+#include "support/ProcessPerTest.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// A VM can be created once per process: run whole, the executable gives each test its own.
+[[maybe_unused]] const bool kProcessPerTest = engine::testing::runTestsInOwnProcesses();
 
 using engine::Jni;
 

@@ -2,21 +2,18 @@
 # the host that lacks methods, both built for the JVM tests in tests/jvm/tests.cmake), and the
 # library constants against the files outside it that must agree with them.
 
-if(TARGET game AND TARGET tasselfin_recording_host_jar AND TARGET tasselfin_partial_host_jar)
-  get_target_property(bridge_recording_jar tasselfin_recording_host_jar JAR_FILE)
-  get_target_property(bridge_partial_jar tasselfin_partial_host_jar JAR_FILE)
+get_target_property(bridge_recording_jar tasselfin_recording_host_jar JAR_FILE)
+get_target_property(bridge_partial_jar tasselfin_partial_host_jar JAR_FILE)
 
-  # The JVM tests' environment: the VM's own SIGSEGV handling and what it keeps until the
-  # process ends are not for the sanitizers to judge.
-  tasselfin_test(test_bridge
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_native_bridge.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/test_constants.cpp
-    LIBS game tasselfin_desktop test_support
-    ENV ${TASSELFIN_JVM_TEST_ENV}
-    LABELS jvm)
-  add_dependencies(test_bridge tasselfin_recording_host_jar tasselfin_partial_host_jar)
-  target_compile_definitions(test_bridge PRIVATE
-    TASSELFIN_RECORDING_HOST_JAR="${bridge_recording_jar}"
-    TASSELFIN_PARTIAL_HOST_JAR="${bridge_partial_jar}"
-    TASSELFIN_SOURCE_DIR_FALLBACK="${PROJECT_SOURCE_DIR}")
-endif()
+# The JVM tests' environment: the VM's own SIGSEGV handling and what it keeps until the
+# process ends are not for the sanitizers to judge.
+tasselfin_test(test_bridge
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_native_bridge.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_constants.cpp
+  LIBS game tasselfin_desktop test_support
+  ENV ${TASSELFIN_JVM_TEST_ENV}
+  LABELS jvm)
+add_dependencies(test_bridge tasselfin_recording_host_jar tasselfin_partial_host_jar)
+target_compile_definitions(test_bridge PRIVATE
+  TASSELFIN_RECORDING_HOST_JAR="${bridge_recording_jar}"
+  TASSELFIN_PARTIAL_HOST_JAR="${bridge_partial_jar}")

@@ -1,15 +1,14 @@
 // The desktop host run as a real process with the game library, headless and scripted:
-// the launch into the yard, drags, shots read back as PNGs against the pack's pictures,
-// the scene line, the life cycle, the login bonus on a new local day set by the clock,
+// a fresh folder's launch into the tutorial, a script that taps through it and the option that
+// starts past it, both ending in the seeded yard; drags, shots read back as PNGs against the pack's
+// pictures, the scene line, the life cycle, the login bonus on a new local day set by the clock,
 // malformed scripts stopping with status 2, failed commands with status 3, and the start
 // refusing a broken pack, an unstorable clock and a window that nobody would see.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,8 @@
 #include <vector>
 
 #include "desktop/HostOptions.h"
+#include "support/Images.h"
+#include "support/Sqlite.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -72,6 +73,35 @@ class DesktopHostTest : public ::testing::Test {
     return host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt"});
   }
 
+  // A moment of the day all the runs of a test share, far from midnight in every zone.
+  static constexpr const char* kDay = "=1800000000";
+
+  // Readies a data folder as a player past the first run finds it: the tutorial skipped (its
+  // seed stored by the game's own code), the seeded toy and food taken away again so the yard
+  // is bare, today's login bonus taken; then runs the statements given.
+  void pastFirstRun(const std::string& data, const std::string& sql = "") {
+    std::ofstream(dir_ + "first.txt") << "wait 1.6\nscene\nquit\n";
+    const HostRun run = host({"--headless", "--data-dir", data, "--clock", kDay, "--skip-tutorial",
+                              "--script", dir_ + "first.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find("scene: Main\n"), std::string::npos) << run.out;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + "/tasselfin.db").c_str(), &db), SQLITE_OK);
+    const std::string statements = std::string("DELETE FROM toy; DELETE FROM food_spot; ") +
+                                   "INSERT INTO login (login_time) VALUES (" +
+                                   std::string(kDay).substr(1) + "); " + sql;
+    const int done = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(done, SQLITE_OK) << statements;
+  }
+
+  // A headless scripted run at kDay on a folder readied by pastFirstRun.
+  HostRun scriptPastFirstRun(const std::string& text, const std::string& data) {
+    std::ofstream(dir_ + "session.txt") << text;
+    return host(
+        {"--headless", "--data-dir", data, "--clock", kDay, "--script", dir_ + "session.txt"});
+  }
+
   engine::testing::TempDir temp_;
   const std::string dir_ = temp_.path();
 };
@@ -80,31 +110,26 @@ struct Pixel {
   int r, g, b;
 };
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
-
-SurfacePtr loadRgba(const std::string& png) {
-  SurfacePtr loaded(IMG_Load(png.c_str()), SDL_FreeSurface);
-  if (!loaded) return {nullptr, SDL_FreeSurface};
-  return {SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
-}
+using engine::SurfacePtr;
+using engine::testing::readPng;
 
 // The pixel at column x, row `row` from the top, or {-1, -1, -1}.
 Pixel pixelOf(const SurfacePtr& image, int x, int row) {
   if (!image || x < 0 || row < 0 || x >= image->w || row >= image->h) return {-1, -1, -1};
-  const auto* p = static_cast<const Uint8*>(image->pixels) + row * image->pitch + x * 4;
-  return {p[0], p[1], p[2]};
+  const engine::Color4B p = engine::testing::readPixel(image.get(), x, row);
+  return {p.r, p.g, p.b};
 }
 
 // The pixel under a design point (y up) of a 640 x 1136 shot.
 Pixel shotPixel(const std::string& png, int x, int y) {
-  const SurfacePtr shot = loadRgba(png);
+  const SurfacePtr shot = readPng(png);
   if (!shot || shot->w != 640 || shot->h != 1136) return {-1, -1, -1};
   return pixelOf(shot, x, 1135 - y);
 }
 
 // A pixel of one of the pack's pictures, at column x and row `row` from its top.
 Pixel packPixel(const std::string& picture, int x, int row) {
-  return pixelOf(loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
+  return pixelOf(readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/" + picture), x, row);
 }
 
 // Within 2 per channel: the software renderer may sample a texel off the exact one.
@@ -144,9 +169,9 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
-TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
+TEST_F(DesktopHostTest, LaunchesAFreshFolderThroughTheSplashIntoTheTutorial) {
   const HostRun run = script(
-      "# the launch, the splash's second, its fade through black, the yard\n"
+      "# the launch, the splash's second, its fade through black, the tutorial\n"
       "scene\n"
       "shot " +
       dir_ +
@@ -157,12 +182,12 @@ TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
       "scene\n"
       "shot " +
       dir_ +
-      "yard.png\n"
+      "tutorial.png\n"
       "quit\n"
       "shot " +
       dir_ + "never.png\n");
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string scenes = "scene: Splash\nscene: transition\nscene: Main\n";
+  const std::string scenes = "scene: Splash\nscene: transition\nscene: Tutorial\n";
   ASSERT_EQ(run.out.compare(0, kLaunchCancels.size() + scenes.size(), kLaunchCancels + scenes), 0)
       << run.out;
   EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size() + scenes.size()))
@@ -177,35 +202,28 @@ TEST_F(DesktopHostTest, LaunchesTheLibraryThroughTheSplashIntoTheYard) {
     expectNear(shotPixel(dir_ + "splash.png", 40, 1000), packPixel("bg_splash.png", 40, 135));
   }
   {
-    SCOPED_TRACE("the yard shows the left edge of its background");
-    expectNear(shotPixel(dir_ + "yard.png", 20, 300), packPixel("background.png", 20, 835));
-    expectNear(shotPixel(dir_ + "yard.png", 600, 1000), packPixel("background.png", 600, 135));
+    SCOPED_TRACE("the tutorial's yard shows the left edge of the background");
+    expectNear(shotPixel(dir_ + "tutorial.png", 20, 300), packPixel("background.png", 20, 835));
+    expectNear(shotPixel(dir_ + "tutorial.png", 630, 1000), packPixel("background.png", 630, 135));
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ + "never.png")) << "quit ends the run";
   EXPECT_TRUE(std::filesystem::exists(dir_ + "data/tasselfin.db")) << "the database is copied";
 }
 
 TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
-  // A first run makes the database copy; the test then owns two yard areas in it.
-  ASSERT_EQ(script("quit\n").status, 0);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ + "data/tasselfin.db").c_str(), &db), SQLITE_OK);
-  const int inserted = sqlite3_exec(
-      db,
-      "INSERT INTO area (id, number) VALUES (1, 1); INSERT INTO area (id, number) VALUES (2, 1);",
-      nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-  ASSERT_EQ(inserted, SQLITE_OK);
+  // Past the first run (which owns area 1), the test owns area 2 as well.
+  pastFirstRun(dir_ + "data", "INSERT INTO area (id, number) VALUES (2, 1);");
 
-  const HostRun run = script(
+  const HostRun run = scriptPastFirstRun(
       "wait 1.6\n"
       "drag 600 300 100 300 0.5\n"
       "wait 0.1\n"
       "shot " +
-      dir_ + "scrolled.png\n");
+          dir_ + "scrolled.png\n",
+      dir_ + "data");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = loadRgba(dir_ + "scrolled.png");
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(shot && background);
   // The yard moved with the finger: find the offset at which a row of the shot
   // matches the background.
@@ -245,21 +263,17 @@ int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int o
 TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
   // The software renderer once sampled the off-screen part of the picture wrongly and, with
   // three areas dragged to the right end, crashed.
-  const SurfacePtr background = loadRgba(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
+  const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
   ASSERT_TRUE(background);
   for (int areas = 1; areas <= 3; ++areas) {
     SCOPED_TRACE(std::to_string(areas) + " areas");
     const std::string data = dir_ + "data" + std::to_string(areas);
     const std::string session = dir_ + "session.txt";
-    std::ofstream(session) << "quit\n";
-    ASSERT_EQ(host({"--headless", "--data-dir", data, "--script", session}).status, 0);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data + "/tasselfin.db").c_str(), &db), SQLITE_OK);
-    std::string owned = "INSERT INTO area VALUES (1,1)";
-    for (int id = 2; id <= areas; ++id) owned += ",(" + std::to_string(id) + ",1)";
-    const int inserted = sqlite3_exec(db, owned.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    ASSERT_EQ(inserted, SQLITE_OK);
+    std::string owned;
+    for (int id = 2; id <= areas; ++id) {
+      owned += "INSERT INTO area VALUES (" + std::to_string(id) + ",1);";
+    }
+    pastFirstRun(data, owned);
 
     const int end = 640 * (areas - 1);
     std::ofstream(session) << "wait 1.6\nshot " << dir_ << "start.png\n"
@@ -267,10 +281,11 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
                            << "shot " << dir_ << "middle.png\n"
                            << "drag 620 500 20 500 1\nwait 0.5\ndrag 620 500 -60 500 1\n"
                            << "wait 0.5\nshot " << dir_ << "end.png\n";
-    const HostRun run = host({"--headless", "--data-dir", data, "--script", session});
+    const HostRun run =
+        host({"--headless", "--data-dir", data, "--clock", kDay, "--script", session});
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const SurfacePtr middle = loadRgba(dir_ + "middle.png");
+    const SurfacePtr middle = readPng(dir_ + "middle.png");
     ASSERT_TRUE(middle);
     // The drag's own inertia decides where the middle lands: the crop it matches.
     int offset = -1;
@@ -282,20 +297,22 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
       }
     }
     EXPECT_NEAR(offset, end / 2, 40 + end / 8) << "the middle shot matches no crop near the middle";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "start.png"), background, 0), 0) << "start";
-    EXPECT_EQ(pixelsOffTheCrop(loadRgba(dir_ + "end.png"), background, end), 0) << "end";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "start.png"), background, 0), 0) << "start";
+    EXPECT_EQ(pixelsOffTheCrop(readPng(dir_ + "end.png"), background, end), 0) << "end";
   }
 }
 
 TEST_F(DesktopHostTest, ForegroundOnTheYardRoutesThroughTheSplashAgain) {
-  const HostRun run = script(
+  pastFirstRun(dir_ + "data");
+  const HostRun run = scriptPastFirstRun(
       "wait 1.6\n"
       "background\n"
       "foreground\n"
       "wait 0.1\n"
       "scene\n"
       "wait 1.5\n"
-      "scene\n");
+      "scene\n",
+      dir_ + "data");
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(run.out.compare(0, kLaunchCancels.size(), kLaunchCancels), 0) << run.out;
   std::size_t at = kLaunchCancels.size();
@@ -396,6 +413,85 @@ TEST_F(DesktopHostTest, TheClockSetToANewLocalDayOpensTheLoginBonusAtTheNextRout
     // Inside the board, between its text and its close button.
     expectNear(shotPixel(dir_ + shot, 150, 490), packPixel("loginbord.png", 110, 360));
   }
+}
+
+// The README's walk through the tutorial on the shipped pack: each step's live element, the
+// timed steps waited for, the last board's tap.
+const char* const kTutorialWalk =
+    "wait 1.6\n"
+    "tap 240 159\n"  // the shop in the footer
+    "tap 320 863\n"  // the toys
+    "tap 570 833\n"  // buy the box
+    "tap 192 420\n"  // yes
+    "tap 320 420\n"  // close
+    "tap 570 833\n"  // place it
+    "tap 150 316\n"  // on spot 1
+    "wait 1.1\n"
+    "tap 380 380\n"  // the food spot
+    "tap 570 833\n"  // place the kibble
+    "tap 192 420\n"  // yes
+    "wait 1.1\n"
+    "tap 320 738\n"  // board 6
+    "tap 320 738\n"  // board 7, then the white flash
+    "wait 4.1\n"
+    "tap 320 738\n"  // board 8
+    "wait 0.5\n"
+    "scene\n";
+
+// The rows a finished tutorial leaves in the data folder's database, for the runs below.
+std::vector<std::string> seededRows(const std::string& dbPath) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open(dbPath.c_str(), &db) != SQLITE_OK) return rows;
+  sqlite3_stmt* statement = nullptr;
+  const char* sql =
+      "SELECT 'toy ' || id || ' ' || number || ' ' || spot_id || ' ' || (chara_id > 0) || ' ' || "
+      "(anime_id > 0) || ' ' || (disappearance_time > appearance_time) FROM toy "
+      "UNION ALL SELECT 'chara ' || photo_id || ' ' || treasure_flag || ' ' || stay_time FROM "
+      "chara "
+      "UNION ALL SELECT 'favorite ' || toy_id FROM favorite "
+      "UNION ALL SELECT 'food ' || food_id FROM food_spot "
+      "UNION ALL SELECT 'area ' || id FROM area "
+      "UNION ALL SELECT 'coin ' || id || ' ' || number FROM coin;";
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+const std::vector<std::string> kSeed = {"toy 1 1 1 1 1 1", "chara 0 0 0", "favorite 1", "food 1",
+                                        "area 1",          "coin 1 100",  "coin 2 0"};
+
+TEST_F(DesktopHostTest, AScriptThatTapsThroughTheTutorialEndsInTheSeededYard) {
+  const HostRun run = script(std::string(kTutorialWalk) + "shot " + dir_ + "yard.png\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sceneLines(run.out), (std::vector<std::string>{"Main"})) << run.out;
+  EXPECT_EQ(seededRows(dir_ + "data/tasselfin.db"), kSeed);
+  EXPECT_NE(temp_.read("data/settings.kv").find("b\tTutorialCompleteFlag\t1\n"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, TheSkipTutorialOptionStartsAFreshFolderInTheYardWithTheSameSeed) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.6\nscene\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--skip-tutorial", "--script",
+                      dir_ + "session.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sceneLines(run.out), (std::vector<std::string>{"Main"})) << run.out;
+  EXPECT_EQ(seededRows(dir_ + "data/tasselfin.db"), kSeed);
+  EXPECT_NE(temp_.read("data/settings.kv").find("b\tTutorialCompleteFlag\t1\n"), std::string::npos);
+
+  // Without the option, a fresh folder starts in the tutorial; the finished one goes on to the
+  // day's bonus and stores nothing twice.
+  run = script("wait 1.6\nscene\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sceneLines(run.out), (std::vector<std::string>{"LoginEvent"})) << run.out;
+  EXPECT_EQ(seededRows(dir_ + "data/tasselfin.db").size(), kSeed.size());
+  std::ofstream(dir_ + "fresh.txt") << "wait 1.6\nscene\n";
+  run = host({"--headless", "--data-dir", dir_ + "fresh", "--script", dir_ + "fresh.txt"});
+  EXPECT_EQ(sceneLines(run.out), (std::vector<std::string>{"Tutorial"})) << run.out;
 }
 
 TEST_F(DesktopHostTest, ReadsTheScriptFromStandardInput) {
@@ -639,14 +735,31 @@ TEST_F(DesktopHostTest, TheSameSeedAndClockReplayTheSameSession) {
   EXPECT_TRUE(differs) << first.database;
 }
 
+TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
+                      "--ad-host", "127.0.0.1:8123"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
+            std::string::npos)
+      << temp_.read("data/settings.kv");
+
+  // A later run without the option is back on the library's own server.
+  run = script("wait 1.5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
+      << temp_.read("data/settings.kv");
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 6> kArgs{{
+  const std::array<std::vector<std::string>, 7> kArgs{{
       {"--window", "wide"},
       {"--seed", "-1"},
       {"--clock", "tomorrow"},
       {"--clock", "=9223372036854775807"},
       {"--frobnicate"},
       {"--script"},
+      {"--ad-host", "host/path"},
   }};
   for (const auto& args : kArgs) {
     SCOPED_TRACE(args[0]);

@@ -6,7 +6,6 @@
 # folders broken on purpose.
 
 find_program(TASSELFIN_PYTHON python3 REQUIRED)
-if(TARGET tasselfin)
 add_test(NAME kill_drill
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/drills/kill
           --host $<TARGET_FILE:tasselfin> --pack ${CMAKE_BINARY_DIR}/assets --kills 20
@@ -15,7 +14,6 @@ set_tests_properties(kill_drill PROPERTIES
   LABELS jvm
   TIMEOUT 300
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=0")
-endif()
 
 add_test(NAME kill_drill_checks
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/drills/test_kill_checks.py

@@ -1,7 +1,7 @@
 // Real JNI against a real embedded VM: the six host methods of the bridge with their
 // signatures, from the main thread and from a second thread, against a recording host, a host
-// that lacks methods, and the desktop host itself. A VM can be created once per process, and
-// CTest runs every test in a process of its own, so each test starts the VM it needs.
+// that lacks methods, and the desktop host itself. A VM can be created once per process, so
+// every test runs in a process of its own and starts the VM it needs.
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -24,9 +24,13 @@
 #include "engine/services/JniThreadAttachment.h"
 #include "engine/services/UrlOpener.h"
 #include "jvm/HostRecord.h"
+#include "support/ProcessPerTest.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// A VM can be created once per process: run whole, the executable gives each test its own.
+[[maybe_unused]] const bool kProcessPerTest = engine::testing::runTestsInOwnProcesses();
 
 using engine::Jni;
 using engine::JniArg;

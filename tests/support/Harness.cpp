@@ -47,6 +47,7 @@ Harness::~Harness() {
   director.setView(nullptr);
   AutoreleasePool::instance().drain();
   WallClock::useReal();
+  Random::useReal();
 }
 
 View* Harness::view() const {

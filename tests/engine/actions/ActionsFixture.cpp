@@ -4,8 +4,6 @@
 
 namespace engine::testing {
 
-int CountedNode::alive = 0;
-
 void ActionsTest::SetUp() {
   harness_ = std::make_unique<Harness>();
   ASSERT_TRUE(harness_->booted());
@@ -33,7 +31,7 @@ CountedNode* ActionsTest::addCounted() {
 }
 
 void ActionsTest::writePicture(const std::string& name, int w, int h) {
-  ASSERT_TRUE(writeSolidPng(harness_->assets().file(name), w, h, Color4B(200, 100, 50))) << name;
+  ASSERT_TRUE(writePng(harness_->assets().file(name), w, h, Color4B(200, 100, 50))) << name;
 }
 
 }  // namespace engine::testing

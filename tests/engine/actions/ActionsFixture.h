@@ -13,19 +13,14 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
+#include "support/Probed.h"
 
 namespace engine::testing {
 
 constexpr float kFrame = Harness::kFrame;
 
 // A plain node that counts how many of its kind are alive.
-class CountedNode : public Node {
- public:
-  static int alive;
-  static CountedNode* create() { return createAutoreleased<CountedNode>(); }
-  CountedNode() { ++alive; }
-  ~CountedNode() override { --alive; }
-};
+using CountedNode = Probed<Node>;
 
 class ActionsTest : public ::testing::Test {
  protected:

@@ -23,7 +23,6 @@ ActionManager& manager() {
 }
 
 TEST_F(ActionsTest, ACallThatRemovesItsOwnNodeEndsItsSequenceSafely) {
-  CountedNode::alive = 0;
   CountedNode* node = addCounted();
   bool laterCall = false;
   node->runAction(Sequence::create(Delay::create(0.1f), Call::create([node] {
@@ -36,7 +35,7 @@ TEST_F(ActionsTest, ACallThatRemovesItsOwnNodeEndsItsSequenceSafely) {
   frames(6);
   EXPECT_FALSE(laterCall);
   EXPECT_EQ(manager().totalRunningActions(), 0u);
-  EXPECT_EQ(CountedNode::alive, 0) << "freed once the step let go of it";
+  EXPECT_EQ(CountedNode::alive(), 0) << "freed once the step let go of it";
 }
 
 TEST_F(ActionsTest, APendingCallOfARemovedOrStoppedNodeNeverFires) {
@@ -53,7 +52,6 @@ TEST_F(ActionsTest, APendingCallOfARemovedOrStoppedNodeNeverFires) {
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CountedNode::alive = 0;
     Node* remover = addNode();
     CountedNode* victim = addCounted();
     // The remover's actions step first: its node got its first action first.
@@ -77,7 +75,7 @@ TEST_F(ActionsTest, APendingCallOfARemovedOrStoppedNodeNeverFires) {
     EXPECT_EQ(fired, 1);
     frames(31);
     EXPECT_EQ(fired, 1);
-    EXPECT_EQ(CountedNode::alive, c.victimFreed ? 0 : 1);
+    EXPECT_EQ(CountedNode::alive(), c.victimFreed ? 0 : 1);
     EXPECT_EQ(Director::instance().actionManager().totalRunningActions(), 0u);
     if (!c.victimFreed) victim->removeFromParent();
     remover->removeFromParent();
@@ -115,7 +113,6 @@ TEST_F(ActionsTest, StoppingAnActionFromItsOwnCallEndsItThere) {
 }
 
 TEST_F(ActionsTest, ACallThatReplacesTheSceneStopsEveryLaterActionOfTheOldScene) {
-  CountedNode::alive = 0;
   CountedNode* caller = addCounted();
   CountedNode* other = addCounted();
   bool sameActionLater = false;
@@ -138,13 +135,12 @@ TEST_F(ActionsTest, ACallThatReplacesTheSceneStopsEveryLaterActionOfTheOldScene)
   EXPECT_FALSE(otherNodeLater);
   frame();
   ASSERT_EQ(Director::instance().runningScene(), next);
-  EXPECT_EQ(CountedNode::alive, 0) << "the old scene went with its nodes";
+  EXPECT_EQ(CountedNode::alive(), 0) << "the old scene went with its nodes";
   frames(31);
   EXPECT_TRUE(newcomerFired) << "the new scene's actions count from its entry";
 }
 
 TEST_F(ActionsTest, RemoveSelfTakesTheNodeOutAndStopsItsActions) {
-  CountedNode::alive = 0;
   CountedNode* spark = addCounted();
   spark->setOpacity(0);
   bool after = false;
@@ -159,7 +155,7 @@ TEST_F(ActionsTest, RemoveSelfTakesTheNodeOutAndStopsItsActions) {
   EXPECT_LT(spark->opacity(), 255);
   frame();
   EXPECT_FALSE(after);
-  EXPECT_EQ(CountedNode::alive, 0);
+  EXPECT_EQ(CountedNode::alive(), 0);
   EXPECT_EQ(manager().totalRunningActions(), 0u);
 }
 

@@ -110,14 +110,16 @@ class DataFolderPlatform final : public engine::Platform {
 };
 
 TEST(FileUtilsDefaults, WritablePathIsThePlatformsDataFolder) {
-  // Installed before the first use of the singleton, which asks once.
+  // Asked once, at the first use after a reset.
   engine::testing::TempDir data;
   DataFolderPlatform platform(data.path() + "share/probe");
   engine::Platform::install(&platform);
-  const std::string& path = FileUtils::instance().writablePath();
+  FileUtils::instance().reset();
+  const std::string path = FileUtils::instance().writablePath();
   engine::Platform::install(nullptr);
   EXPECT_EQ(path, data.path() + "share/probe/");
   EXPECT_TRUE(std::filesystem::is_directory(path));
+  FileUtils::instance().reset();
 }
 
 TEST_F(FileUtilsTest, WithoutAWritableFolderARelativeNameGoesNowhere) {

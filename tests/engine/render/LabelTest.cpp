@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Pictures.h"
+#include "support/Images.h"
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Pictures.h"
+#include "support/Images.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/PictureHeader.h"

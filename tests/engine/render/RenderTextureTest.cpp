@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -6,7 +6,6 @@
 #include <array>
 #include <memory>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

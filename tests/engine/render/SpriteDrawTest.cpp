@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -18,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -8,7 +8,6 @@
 #include <array>
 #include <string>
 
-#include "Pictures.h"
 #include "engine/app/Director.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/core/Ref.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

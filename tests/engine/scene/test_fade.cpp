@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/app/Director.h"
@@ -9,12 +8,14 @@
 #include "engine/scene/Touch.h"
 #include "engine/scene/TransitionFade.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 #include "support/Probed.h"
 
 namespace engine {
 namespace {
 
 using testing::Harness;
+using testing::near;
 using testing::Probed;
 
 // A scene filled with one colour, with a listener that claims every touch. The test
@@ -40,10 +41,8 @@ struct Screen {
   Screen& operator=(const Screen&) = delete;
 };
 
-bool near(Color4B a, Color4B b, int tolerance = 4) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
+// The fade's blend may round a step off on either side.
+constexpr int kBlendTolerance = 4;
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kGreen{0, 255, 0, 255};
@@ -101,14 +100,14 @@ TEST_F(Fade, DrawsTheOldSceneUnderARisingColourThenTheNewOneUnderAFallingColour)
   startFade();
   frames(7);  // a quarter of the way: rising colour over the old scene
   EXPECT_NEAR(fade->overlayOpacity(), 136, 1);
-  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), blended(kRed)));
+  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), blended(kRed), kBlendTolerance));
   frames(7);  // the half: the colour alone
   EXPECT_EQ(fade->overlayOpacity(), 255);
-  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), kWhite));
+  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), kWhite, kBlendTolerance));
   frames(8);  // falling colour over the new scene
   EXPECT_TRUE(fade->showsIncoming());
   EXPECT_NEAR(fade->overlayOpacity(), 119, 1);
-  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), blended(kGreen)));
+  EXPECT_TRUE(near(h.pixelAtDesign(320, 568), blended(kGreen), kBlendTolerance));
   frames(8);
   EXPECT_EQ(h.pixelAtDesign(320, 568), kGreen);
 }

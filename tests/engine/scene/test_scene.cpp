@@ -23,15 +23,7 @@ Color4B opaque(Color4B c) {
 // A screen's own layer type, as the game derives one.
 class ScreenLayer : public Layer {
  public:
-  static ScreenLayer* create() {
-    auto* layer = new ScreenLayer();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
+  static ScreenLayer* create() { return createAutoreleased<ScreenLayer>(); }
 };
 
 TEST(Scene, TheCameraIsChildZeroAndTheGamesLayerChildOne) {

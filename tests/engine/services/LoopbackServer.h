@@ -7,7 +7,7 @@
 //   /slow       sends nothing until stop() /big      200 with 4096 bytes (with a length)
 //   /stream     200 with 4096 bytes and no length (ends at close)
 //   /redirect   302 to /ok
-// and any path given to serve() answers 200 with its body.
+// and any path given to route() 200 with its body, held back while holdRoutes(true) is on.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -51,11 +51,23 @@ class LoopbackServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int requestsServed() const { return served_.load(); }
-  // Answers path with 200 and body from now on (before the fixed paths).
-  void serve(const std::string& path, const std::string& body) {
+
+  // Serves body with 200 at path from now on.
+  void route(const std::string& path, const std::string& body) {
     std::lock_guard<std::mutex> lock(mutex_);
-    bodies_[path] = body;
+    routes_[path] = body;
   }
+  // On: every routed reply waits until this is turned off again (or stop(), which closes the
+  // connection without a reply).
+  void holdRoutes(bool hold) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = hold;
+    }
+    released_.notify_all();
+  }
+  // How many requests for a routed path have arrived.
+  int routedRequests() const { return routed_.load(); }
 
   void stop() {
     {
@@ -94,6 +106,18 @@ class LoopbackServer {
     }
   }
 
+  enum class Route { None, Reply, Dropped };
+  // Whether path is routed, with its body, once it may be sent.
+  Route routeFor(const std::string& path, std::string* body) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto found = routes_.find(path);
+    if (found == routes_.end()) return Route::None;
+    ++routed_;
+    *body = found->second;
+    released_.wait(lock, [this] { return !held_ || stopped_; });
+    return stopped_ ? Route::Dropped : Route::Reply;
+  }
+
   static std::string reply(const std::string& status, const std::string& body) {
     return "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
@@ -111,15 +135,11 @@ class LoopbackServer {
     const std::string path = head.substr(start, head.find(' ', start) - start);
     ++served_;
     std::string body;
-    bool given = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto found = bodies_.find(path);
-      given = found != bodies_.end();
-      if (given) body = found->second;
-    }
-    if (given) {
+    const Route route = routeFor(path, &body);
+    if (route == Route::Reply) {
       sendAll(fd, reply("200 OK", body));
+    } else if (route == Route::Dropped) {
+      // Stopped while held back: no reply.
     } else if (path == "/ok") {
       sendAll(fd, reply("200 OK", "hello"));
     } else if (path == "/empty") {
@@ -148,10 +168,12 @@ class LoopbackServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<int> served_{0};
+  std::atomic<int> routed_{0};
+  std::map<std::string, std::string> routes_;
+  bool held_ = false;
   std::thread acceptor_;
   std::vector<std::thread> connections_;
   std::mutex mutex_;
   std::condition_variable released_;
   bool stopped_ = false;
-  std::map<std::string, std::string> bodies_;
 };

@@ -81,6 +81,8 @@ class PurchasePluginTest : public ::testing::Test {
   void TearDown() override {
     PurchasePlugin::instance().shutdown();
     PurchasePlugin::instance().setListener(nullptr);
+    // What the listener handed to the main thread runs while the listener still exists.
+    engine::MainThreadQueue::instance().runPending();
   }
 
   engine::testing::TempDir dir_;

@@ -77,7 +77,7 @@ TEST_F(UrlOpenerTest, WithLaunchingOffOrWithoutAPlatformItOnlyRecords) {
   EXPECT_TRUE(UrlOpener::openedURLs().empty());
 }
 
-TEST(UrlOpener, KeepsOnlyTheLatestUrlsOfALongSession) {
+TEST_F(UrlOpenerTest, KeepsOnlyTheLatestUrlsOfALongSession) {
   UrlOpener::setLaunchEnabled(false);
   constexpr std::size_t kCalls = 2 * engine::CallRecord::kLimit + 3;
   for (std::size_t i = 0; i < kCalls; ++i) {

@@ -89,7 +89,7 @@ class UiFixture : public ::testing::Test {
 
   // A PNG of one colour under the search path "ui"; returns the name to load it by.
   std::string picture(const std::string& name, int w, int h, Color4B color) const {
-    EXPECT_TRUE(engine::testing::writeSolidPng(absolutePath(name), w, h, color));
+    EXPECT_TRUE(engine::testing::writePng(absolutePath(name), w, h, color));
     return name;
   }
   std::string absolutePath(const std::string& name) const { return root_ + "ui/" + name; }
