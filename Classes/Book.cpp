@@ -108,13 +108,6 @@ SqlRows charaRows(const std::string& charaId) {
   return DataControlSQL::getInstance()->selectData("chara", "id = " + charaId);
 }
 
-// One master field, or empty when the master lacks the row or the column.
-std::string field(const CsvTable& table, int row, std::size_t column) {
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return "";
-  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
-  return column < fields.size() ? fields[column] : "";
-}
-
 // A met cat's main photo as the list and the card show it: the photo file when there is one,
 // else the no-image plate with its caption.
 void addMainPhoto(engine::Node* parent, const SqlRow& chara, engine::Vec2 at, int z) {
@@ -229,8 +222,8 @@ void Book::setList() {
     engine::Layout* row = ScreenFrame::createTwoCellRow();
     const float rowHeight = row->contentSize().height;
     for (int cell = 0; cell < 2 && i < cats.size(); ++cell, ++i) {
-      const std::string id = field(cats, static_cast<int>(i), 0);
-      const std::string name = field(cats, static_cast<int>(i), 1);
+      const std::string id = Common::csvField(cats, static_cast<int>(i), 0);
+      const std::string name = Common::csvField(cats, static_cast<int>(i), 1);
       const engine::Vec2 centre = ScreenFrame::cellCentre(row, cell);
       const float x = centre.x;
       const SqlRows chara = charaRows(id);
@@ -275,7 +268,8 @@ void Book::setDetailPopup(const std::string& charaId) {
   };
 
   addLabel(card, "No." + charaId, {20, kMiddleLeft}, {w * 0.096f, h * 0.817f}, z);
-  addLabel(card, known(field(cats, row, 1)), {24, kTopLeft, 360, 24}, {w * 0.095f, h * 0.81f}, z);
+  addLabel(card, known(Common::csvField(cats, row, 1)), {24, kTopLeft, 360, 24},
+           {w * 0.095f, h * 0.81f}, z);
   engine::Button* album =
       addButton(card, "btn_album.png", {w * 0.795f, h * 0.8f}, z, [this, card, charaId] {
         Sound::playSE("se_kettei");
@@ -291,22 +285,22 @@ void Book::setDetailPopup(const std::string& charaId) {
     addLabel(card, kUnknownMark, {}, photoAt, z);
   }
   addSprite(card, "bord_photo2.png", photoAt, z);
-  addCardLabel(card, known(field(cats, row, 2)), {15, kTopLeft, 250, 40}, {w * 0.095f, h * 0.544f},
-               z);
+  addCardLabel(card, known(Common::csvField(cats, row, 2)), {15, kTopLeft, 250, 40},
+               {w * 0.095f, h * 0.544f}, z);
 
   const float factsX = w * 0.66f;
   const long long stay = met ? totalStaySeconds(charaId, chara[0]) : 0;
   const int stayMinutes = static_cast<int>(static_cast<double>(stay) / 60);
   addLabel(card, met ? str(stayMinutes) + " min" : kUnknownText, {24, kMiddleLeft},
            {factsX, h * 0.709f}, z);
-  addLabel(card, known(field(cats, row, 3)), {24, kMiddleLeft}, {factsX, h * 0.648f}, z);
-  addLabel(card, known(field(cats, row, 4)), {24, kMiddleLeft}, {factsX, h * 0.586f}, z);
+  addLabel(card, known(Common::csvField(cats, row, 3)), {24, kMiddleLeft}, {factsX, h * 0.648f}, z);
+  addLabel(card, known(Common::csvField(cats, row, 4)), {24, kMiddleLeft}, {factsX, h * 0.586f}, z);
 
   const float toysX = w * 0.6f;
   const CsvTable toyMaster = Common::getCSV("toy");
   const std::vector<int> toys = favouriteToys(charaId);
   for (std::size_t j = 0; j < toys.size(); ++j) {
-    const std::string name = field(toyMaster, toys[j] - 1, 1);
+    const std::string name = Common::csvField(toyMaster, toys[j] - 1, 1);
     addLabel(card, name.empty() ? kUnknownText : name, {18, kMiddleLeft, 200, 16},
              {toysX, h * 0.534f - 40.0f * static_cast<float>(j + 1)}, z);
   }
@@ -320,17 +314,18 @@ void Book::setDetailPopup(const std::string& charaId) {
   if (!met) {
     addCardLabel(card, kUnknownText, {24, kTopLeft}, textAt, z);
   } else if (DataControlSQL::valueOf(chara[0], "treasure_flag") != 0) {
-    const std::string souvenirId = field(cats, row, 6);
+    const std::string souvenirId = Common::csvField(cats, row, 6);
     const CsvTable souvenirs = Common::getCSV("souvenir");
     const int souvenirRow = Common::stoi(souvenirId) - 1;
     addSprite(card, "spitem/spitem_" + souvenirId + ".png", souvenirAt, z);
     const LabelStyle text{24, kTopLeft, 320, 40};
-    const std::string souvenirName = field(souvenirs, souvenirRow, 1);
+    const std::string souvenirName = Common::csvField(souvenirs, souvenirRow, 1);
     addCardLabel(card, souvenirName.empty() ? kUnknownText : souvenirName, text, textAt, z);
-    addCardLabel(card, field(souvenirs, souvenirRow, 2), text, {w * 0.38f, h * 0.306f}, z);
+    addCardLabel(card, Common::csvField(souvenirs, souvenirRow, 2), text, {w * 0.38f, h * 0.306f},
+                 z);
   } else {
     addSprite(card, "bord_zukan_hatena.png", souvenirAt, z);
-    const int remaining = std::max(0, Common::stoi(field(cats, row, 5)) - stayMinutes);
+    const int remaining = std::max(0, Common::stoi(Common::csvField(cats, row, 5)) - stayMinutes);
     char text[64];
     std::snprintf(text, sizeof text, "another %d minutes...", remaining);
     addCardLabel(card, text, {24, kTopLeft}, textAt, z);

@@ -26,15 +26,6 @@ constexpr int kFirstDayHour = 8;            // the hours before it are the night
 constexpr const char* kInvasionColumns =
     "type, appearance_time, disappearance_time, number, kill_count, volume";
 
-// The shipped masters hold every field their readers index; a short row reads as empty rather
-// than past its end.
-const std::string& field(const CsvTable& table, int row, std::size_t column) {
-  static const std::string empty;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return empty;
-  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
-  return column < fields.size() ? fields[column] : empty;
-}
-
 // The local calendar in the zone the platform reports now: the device's zone may change while
 // the game runs, and localtime_r alone keeps the zone it read first.
 std::tm localTime(std::time_t t) {
@@ -137,7 +128,7 @@ void Common::updateStayTime(int charaId, int seconds) {
 
 void Common::insertGift(int charaId, int animeId, int seconds) {
   DataControlSQL* db = DataControlSQL::getInstance();
-  const int rate = stoi(field(getCSV("chara"), charaId - 1, 7));
+  const int rate = stoi(csvField(getCSV("chara"), charaId - 1, 7));
   const std::uint32_t r = engine::Random::next() % 100 + 1;
   int coinType = kCoinNormal;
   int coins = 0;
@@ -154,7 +145,7 @@ void Common::insertGift(int charaId, int animeId, int seconds) {
     db->insertData("chara", "id, photo_id, treasure_flag, stay_time", str(charaId) + ", 0, 0, 0");
   }
 
-  const std::string toyText = field(getCSV("anime"), animeId - 1, 1);
+  const std::string toyText = csvField(getCSV("anime"), animeId - 1, 1);
   const int toyId = stoi(toyText);
   bool present = false;
   for (const SqlRow& row : db->selectData("favorite", "chara_id = " + str(charaId))) {
@@ -223,6 +214,17 @@ void Common::insertInvasion(int type) {
 
 CsvTable Common::getCSV(const std::string& name) {
   return parseCSV(engine::FileUtils::instance().readAll("csv/" + name + ".csv"));
+}
+
+const std::string& Common::csvCell(const std::vector<std::string>& fields, std::size_t column) {
+  static const std::string empty;
+  return column < fields.size() ? fields[column] : empty;
+}
+
+const std::string& Common::csvField(const CsvTable& table, long long row, std::size_t column) {
+  static const std::vector<std::string> none;
+  if (row < 0 || static_cast<unsigned long long>(row) >= table.size()) return csvCell(none, column);
+  return csvCell(table[static_cast<std::size_t>(row)], column);
 }
 
 CsvTable Common::parseCSV(const std::string& text) {

@@ -6,6 +6,7 @@
 // per process, created by the first getInstance and destroyed only by
 // resetInstance (tests). Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -48,6 +49,11 @@ class Common {
   static CsvTable getCSV(const std::string& name);
   // The rows of a master's text, its first line (the header) dropped, as getCSV reads them.
   static CsvTable parseCSV(const std::string& text);
+  // One field of a master row; a column past the row's end reads as empty.
+  static const std::string& csvCell(const std::vector<std::string>& fields, std::size_t column);
+  // One field of a master; a negative row, a row past the end and a short row read as empty
+  // (hence as 0 through stoi), so a reader never indexes past what the master holds.
+  static const std::string& csvField(const CsvTable& table, long long row, std::size_t column);
   // Splits at each separator not preceded by a backslash (which is removed); empty pieces are
   // kept except the last.
   static std::vector<std::string> split(std::string text, std::string separator);

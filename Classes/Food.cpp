@@ -41,13 +41,6 @@ constexpr float kButtonGap = 8;
 constexpr const char* kNormalName = "Normal dried bonito";
 constexpr const char* kGoldenName = "Golden dried bonito";
 
-const std::string& field(const CsvTable& table, int row, std::size_t column) {
-  static const std::string empty;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return empty;
-  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
-  return column < fields.size() ? fields[column] : empty;
-}
-
 std::string str(long long value) {
   return std::to_string(value);
 }
@@ -57,8 +50,8 @@ std::string picture(int foodId) {
 }
 
 bool unlimited(const CsvTable& foods, int row) {
-  return Common::stoi(field(foods, row, kPriceNormal)) == 0 &&
-         Common::stoi(field(foods, row, kPriceGolden)) == 0;
+  return Common::stoi(Common::csvField(foods, row, kPriceNormal)) == 0 &&
+         Common::stoi(Common::csvField(foods, row, kPriceGolden)) == 0;
 }
 
 // The stock as the row shows it: the stored number, "0" without a row (or on a failed select).
@@ -86,7 +79,7 @@ void sendAwayCharas(int foodId, std::time_t now) {
     const std::time_t d = DataControlSQL::valueOf(toy, "disappearance_time");
     if (now > d) continue;
     const int animeId = DataControlSQL::valueOf(toy, "anime_id");
-    if (acceptsFood(field(anime, animeId - 1, kFoodFilterColumn), foodId)) continue;
+    if (acceptsFood(Common::csvField(anime, animeId - 1, kFoodFilterColumn), foodId)) continue;
     if (!db->updateData("toy",
                         "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0",
                         "spot_id = " + str(DataControlSQL::valueOf(toy, "spot_id")))) {
@@ -176,12 +169,13 @@ Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& sto
   food->setPosition(0.15f * w, 0.5f * h);
   item->addChild(food, kZListRowContent);
 
-  engine::Label* name = ScreenFrame::createLabel(field(foods, row, kName), nameSize);
+  engine::Label* name = ScreenFrame::createLabel(Common::csvField(foods, row, kName), nameSize);
   name->setAnchorPoint(0.0f, 0.5f);
   name->setPosition(0.27f * w, 0.7f * h);
   item->addChild(name, kZListRowContent);
 
-  engine::Label* description = ScreenFrame::createLabel(field(foods, row, kDescription), 18);
+  engine::Label* description =
+      ScreenFrame::createLabel(Common::csvField(foods, row, kDescription), 18);
   description->setMaxLineWidth(row == 0 ? 300 : 170);
   description->setLineHeight(20);
   description->setAnchorPoint(0.0f, 1.0f);
@@ -205,18 +199,18 @@ Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& sto
   }
 
   const engine::Vec2 priceAt{kPriceRight * w, 0.78f * h};
-  const bool normalPrice = Common::stoi(field(foods, row, kPriceNormal)) != 0;
-  const bool goldenPrice = Common::stoi(field(foods, row, kPriceGolden)) != 0;
+  const bool normalPrice = Common::stoi(Common::csvField(foods, row, kPriceNormal)) != 0;
+  const bool goldenPrice = Common::stoi(Common::csvField(foods, row, kPriceGolden)) != 0;
   if (normalPrice || goldenPrice) {
     engine::Sprite* icon =
         engine::Sprite::create(normalPrice ? "icon_buy_nomal.png" : "icon_buy_special.png");
     icon->setAnchorPoint(1.0f, 0.5f);
     icon->setPosition(priceAt);
     item->addChild(icon, kZListRowContent);
-    DigitCounter::addText(item, field(foods, row, normalPrice ? kPriceNormal : kPriceGolden),
-                          priceAt,
-                          {normalPrice ? "number/number%c.png" : "number/spnumber%c.png",
-                           ScreenFrame::kPitch, 1, kZListRowContent});
+    DigitCounter::addText(
+        item, Common::csvField(foods, row, normalPrice ? kPriceNormal : kPriceGolden), priceAt,
+        {normalPrice ? "number/number%c.png" : "number/spnumber%c.png", ScreenFrame::kPitch, 1,
+         kZListRowContent});
   }
 
   if (!isUnlimited) {
@@ -246,9 +240,9 @@ void Food::setAD() {
 void Food::setBuyConfirmationPopup(int foodId) {
   const CsvTable foods = Common::getCSV("food");
   const int row = foodId - 1;
-  const std::string& name = field(foods, row, kName);
-  const std::string& normal = field(foods, row, kPriceNormal);
-  const std::string& golden = field(foods, row, kPriceGolden);
+  const std::string& name = Common::csvField(foods, row, kName);
+  const std::string& normal = Common::csvField(foods, row, kPriceNormal);
+  const std::string& golden = Common::csvField(foods, row, kPriceGolden);
   const Common* common = Common::getInstance();
   std::string currency;
   std::string amount;
@@ -279,10 +273,10 @@ void Food::setBuyConfirmationPopup(int foodId) {
 bool Food::setDeal(int foodId) {
   const CsvTable foods = Common::getCSV("food");
   const int row = foodId - 1;
-  const int normal = Common::stoi(field(foods, row, kPriceNormal));
+  const int normal = Common::stoi(Common::csvField(foods, row, kPriceNormal));
   const int kind = normal != 0 ? kCoinNormal : kCoinGolden;
-  const int price = normal != 0 ? normal : Common::stoi(field(foods, row, kPriceGolden));
-  const std::string& unitsText = field(foods, row, kUnitsPerPurchase);
+  const int price = normal != 0 ? normal : Common::stoi(Common::csvField(foods, row, kPriceGolden));
+  const std::string& unitsText = Common::csvField(foods, row, kUnitsPerPurchase);
 
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::string condition = "id = " + str(foodId);
@@ -304,9 +298,9 @@ void Food::setResultPopup(int kind, int foodId) {
   const int row = foodId - 1;
   std::string message;
   if (kind == 1) {
-    message = "You purchased【" + field(foods, row, kName) + "】.";
+    message = "You purchased【" + Common::csvField(foods, row, kName) + "】.";
   } else {
-    const bool normal = Common::stoi(field(foods, row, kPriceNormal)) != 0;
+    const bool normal = Common::stoi(Common::csvField(foods, row, kPriceNormal)) != 0;
     message = std::string(normal ? kNormalName : kGoldenName) + " is running short.";
   }
   Popup::showResult(this, {picture(foodId), kPictureScale, message}, &Food::createScene, kTagPopup);
@@ -331,7 +325,8 @@ void Food::setSetConfirmationPopup(int foodId, int count) {
 bool Food::setFood(int foodId, int count) {
   const std::time_t now = engine::WallClock::now();
   const CsvTable foods = Common::getCSV("food");
-  const long long duration = Common::stoi(field(foods, foodId - 1, kDurationMinutes)) * 60LL;
+  const long long duration =
+      Common::stoi(Common::csvField(foods, foodId - 1, kDurationMinutes)) * 60LL;
   DataControlSQL* db = DataControlSQL::getInstance();
 
   // Without the spot's row there is nowhere to put the food: nothing is placed or taken.

@@ -69,18 +69,6 @@ constexpr float kReturnSeconds = 1.0f;
 constexpr float kSendHomeCharaScale = 0.5f;
 constexpr const char* kSendHomeQuestion = "Do you want this cat to go home to place a new food?";
 
-// A master field; a short row or a row past the end reads as empty, hence as 0.
-const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
-  static const std::string empty;
-  return column < fields.size() ? fields[column] : empty;
-}
-
-const std::string& field(const CsvTable& table, long long row, std::size_t column) {
-  static const std::vector<std::string> none;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return cell(none, column);
-  return cell(table[static_cast<std::size_t>(row)], column);
-}
-
 std::string str(long long value) {
   return std::to_string(value);
 }
@@ -137,8 +125,11 @@ bool acceptsFood(const std::string& filter, int foodId) {
 std::vector<Candidate> candidatesFor(int toyId, int foodId) {
   std::vector<Candidate> candidates;
   for (const std::vector<std::string>& row : Common::getCSV("anime")) {
-    if (Common::stoi(cell(row, 1)) != toyId || !acceptsFood(cell(row, 3), foodId)) continue;
-    candidates.push_back({cell(row, 0), cell(row, 2), Common::stoi(cell(row, 4))});
+    if (Common::stoi(Common::csvCell(row, 1)) != toyId ||
+        !acceptsFood(Common::csvCell(row, 3), foodId))
+      continue;
+    candidates.push_back(
+        {Common::csvCell(row, 0), Common::csvCell(row, 2), Common::stoi(Common::csvCell(row, 4))});
   }
   return candidates;
 }
@@ -314,7 +305,8 @@ void Main::setFood() {
   const int foodId = column(spot[0], "food_id");
   const std::time_t expiry = column(spot[0], "expiration_time");
   const float height = engine::Director::instance().visibleSize().height;
-  const engine::Vec2 place = spotPosition(field(spotMaster, 0, 0), field(spotMaster, 0, 1), height);
+  const engine::Vec2 place =
+      spotPosition(Common::csvField(spotMaster, 0, 0), Common::csvField(spotMaster, 0, 1), height);
 
   const auto setFoodButton = [yard, place] {
     engine::Button* button = ScreenFrame::createButton("btn_food_setti.png", [] {
@@ -350,7 +342,7 @@ void Main::setFood() {
 
   if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) return;
   for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const std::string condition = "spot_id = " + str(Common::stoi(cell(spotRow, 0)));
+    const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
     const SqlRows toys = db->selectData("toy", condition);
     if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
       continue;
@@ -390,7 +382,7 @@ void Main::setCharasAndToys() {
   DataControlSQL* db = DataControlSQL::getInstance();
 
   for (const std::vector<std::string>& toyRow : toyMaster) {
-    const std::string& toyIdText = cell(toyRow, 0);
+    const std::string& toyIdText = Common::csvCell(toyRow, 0);
     const SqlRows toys = db->selectData("toy", "id = " + toyIdText);
     if (toys.empty()) continue;
     const SqlRow& toy = toys[0];
@@ -398,8 +390,8 @@ void Main::setCharasAndToys() {
     if (column(toy, "number") == 0 || spotId == 0) continue;
 
     const int toyId = column(toy, "id");
-    const engine::Vec2 place =
-        spotPosition(field(spotMaster, spotId - 1, 2), field(spotMaster, spotId - 1, 3), height);
+    const engine::Vec2 place = spotPosition(Common::csvField(spotMaster, spotId - 1, 2),
+                                            Common::csvField(spotMaster, spotId - 1, 3), height);
     const int depth = getZOrder(place.y);
     const Visit visit(toy);
 
@@ -446,7 +438,7 @@ void Main::drawCharas() {
   // would, and the pass writes only the row of the spot it is at.
   const SqlRows placed = db->selectData("toy", "spot_id > 0");
   for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const int spotId = Common::stoi(cell(spotRow, 0));
+    const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
     const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
       return column(row, "spot_id") == spotId;
     });
@@ -458,12 +450,12 @@ void Main::drawCharas() {
     if (!chosen) continue;
 
     const CsvTable toyMaster = Common::getCSV("toy");
-    const long long arrivalMin = Common::stoi(field(toyMaster, toyId - 1, 5));
-    const long long arrivalMax = Common::stoi(field(toyMaster, toyId - 1, 6));
+    const long long arrivalMin = Common::stoi(Common::csvField(toyMaster, toyId - 1, 5));
+    const long long arrivalMax = Common::stoi(Common::csvField(toyMaster, toyId - 1, 6));
     const CsvTable animeMaster = Common::getCSV("anime");
     const long long pattern = Common::stoi(chosen->id) - 1;
-    const long long stayMin = 60LL * Common::stoi(field(animeMaster, pattern, 5));
-    const long long stayMax = 60LL * Common::stoi(field(animeMaster, pattern, 6));
+    const long long stayMin = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 5));
+    const long long stayMax = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 6));
     // An inverted range has no number in it: the toy waits for a build with sound data.
     const std::optional<long long> delay = RandomDraw::between(arrivalMin, arrivalMax);
     if (!delay) continue;
@@ -476,7 +468,7 @@ void Main::drawCharas() {
                    "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
                        ", appearance_time = " + str(arrival) +
                        ", disappearance_time = " + str(leave),
-                   "spot_id = " + cell(spotRow, 0));
+                   "spot_id = " + Common::csvCell(spotRow, 0));
   }
 }
 
@@ -719,9 +711,9 @@ void Main::setInvaderStatus() {
   }
   if (invaderTarget == engine::Vec2()) {
     const CsvTable spot = Common::getCSV("food_spot");
-    invaderTarget = {
-        Common::stof(field(spot, 0, 0)),
-        view->innerSize().height - Common::stof(field(spot, 0, 1)) + kInvaderTargetRaise};
+    invaderTarget = {Common::stof(Common::csvField(spot, 0, 0)),
+                     view->innerSize().height - Common::stof(Common::csvField(spot, 0, 1)) +
+                         kInvaderTargetRaise};
   }
   if (created) invader->setPosition(invaderTarget);
   if (!standsOn(invader, invaderTarget)) {
@@ -789,8 +781,8 @@ void Main::setInvaderEscape() {
 
 void Main::setFoodConfirmationPopup(int foodId) {
   const CsvTable foods = Common::getCSV("food");
-  const bool unlimited = Common::stoi(field(foods, foodId - 1, 3)) == 0 &&
-                         Common::stoi(field(foods, foodId - 1, 4)) == 0;
+  const bool unlimited = Common::stoi(Common::csvField(foods, foodId - 1, 3)) == 0 &&
+                         Common::stoi(Common::csvField(foods, foodId - 1, 4)) == 0;
   if (unlimited) {
     openFoodScreen();
     return;
@@ -1072,8 +1064,8 @@ void Main::setScopeButtons() {
     if (chara == nullptr) continue;
     auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
     const long long spot = column(row, "spot_id") - 1;
-    const float x = Common::stof(field(spots, spot, 2));
-    const float y = height - Common::stof(field(spots, spot, 3)) +
+    const float x = Common::stof(Common::csvField(spots, spot, 2));
+    const float y = height - Common::stof(Common::csvField(spots, spot, 3)) +
                     chara->contentSize().height * chara->scale() * 0.5f;
     const int charaId = column(row, "chara_id");
     engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
@@ -1312,7 +1304,8 @@ void Main::checkTreasures() {
     // A visit that began after the food ran out has stayed for nothing, not for less.
     const long long total =
         column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
-    const long long threshold = 60LL * Common::stoi(field(charaMaster, visit.charaId - 1, 5));
+    const long long threshold =
+        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1, 5));
     if (total < threshold) continue;
     if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
     waiting.erase(chara);
@@ -1345,15 +1338,16 @@ void Main::setTreasurePopup() {
   addSprite("ttl_spget.png", {x0, visible.height * 0.74f});
   addSprite("bord1.png", {x0, visible.height * 0.5f});
 
-  const std::string souvenirId = field(Common::getCSV("chara"), charaId - 1, 6);
+  const std::string souvenirId = Common::csvField(Common::getCSV("chara"), charaId - 1, 6);
   addSprite("spitem/spitem_" + souvenirId + ".png", {x0, visible.height * 0.61f});
   const CsvTable souvenirs = Common::getCSV("souvenir");
   const long long souvenir = Common::stoi(souvenirId) - 1;
-  engine::Label* name = ScreenFrame::createLabel(field(souvenirs, souvenir, 1), 24);
+  engine::Label* name = ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 1), 24);
   name->setAnchorPoint(0.5f, 1.0f);
   name->setPosition(x0, visible.height * 0.53f);
   popup->addChild(name, kZPopupContent);
-  engine::Label* description = ScreenFrame::createLabel(field(souvenirs, souvenir, 2), 24);
+  engine::Label* description =
+      ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 2), 24);
   description->setMaxLineWidth(480);
   description->setLineHeight(40);
   description->setAnchorPoint(0.5f, 1.0f);
@@ -1381,19 +1375,20 @@ void Main::setToySpots(int spotType) {
   const CsvTable spots = Common::getCSV("toy_spot");
   DataControlSQL* db = DataControlSQL::getInstance();
   for (const std::vector<std::string>& areaRow : Common::getCSV("area")) {
-    const int areaId = Common::stoi(cell(areaRow, 0));
+    const int areaId = Common::stoi(Common::csvCell(areaRow, 0));
     const SqlRows owned = db->selectData("area", "id = " + str(areaId));
     if (owned.empty() || column(owned[0], "number") == 0) continue;
     for (const std::vector<std::string>& spotRow : spots) {
-      if (Common::stoi(cell(spotRow, 1)) != areaId || Common::stoi(cell(spotRow, 4)) != spotType) {
+      if (Common::stoi(Common::csvCell(spotRow, 1)) != areaId ||
+          Common::stoi(Common::csvCell(spotRow, 4)) != spotType) {
         continue;
       }
-      const int spotId = Common::stoi(cell(spotRow, 0));
+      const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
       engine::Button* button =
           ScreenFrame::createButton("btn_space.png", [this, spotId] { checkToySpot(spotId); });
       button->setAnchorPoint(0.5f, 0.0f);
-      button->setPosition(static_cast<float>(Common::stoi(cell(spotRow, 2))),
-                          height - static_cast<float>(Common::stoi(cell(spotRow, 3))));
+      button->setPosition(static_cast<float>(Common::stoi(Common::csvCell(spotRow, 2))),
+                          height - static_cast<float>(Common::stoi(Common::csvCell(spotRow, 3))));
       yard->addChild(button, kZButtons, kTagToySpotBase + spotId);
     }
   }
@@ -1454,8 +1449,8 @@ void Main::setToy(int toyId, int spotId) {
     const float height = engine::Director::instance().visibleSize().height;
     engine::Sprite* toy = engine::Sprite::create(format("toy/toy_%d.png", toyId));
     toy->setAnchorPoint(0.5f, 0.0f);
-    toy->setPosition(
-        spotPosition(field(spots, spotId - 1, 2), field(spots, spotId - 1, 3), height));
+    toy->setPosition(spotPosition(Common::csvField(spots, spotId - 1, 2),
+                                  Common::csvField(spots, spotId - 1, 3), height));
     yard->addChild(toy, kZToyJustPlaced, kTagToyBase + toyId);
   }
   Common::getInstance()->placingSpotType = 0;

@@ -36,11 +36,6 @@ enum PackColumn : std::size_t {
   kPriceDigits = 3,
 };
 
-const std::string& field(const std::vector<std::string>& row, std::size_t column) {
-  static const std::string empty;
-  return column < row.size() ? row[column] : empty;
-}
-
 // The screen a close returns to for each code; the screens of later steps are added here.
 engine::Scene* refererScene(int code) {
   switch (code) {
@@ -123,24 +118,25 @@ void Purchase::setList() {
     const float w = size.width;
     const float h = size.height;
 
-    engine::Sprite* picture = engine::Sprite::create("kakin" + field(pack, kKey) + ".png");
+    engine::Sprite* picture =
+        engine::Sprite::create("kakin" + Common::csvCell(pack, kKey) + ".png");
     picture->setAnchorPoint(0.5f, 0.5f);
     picture->setPosition(0.15f * w, 0.5f * h);
     row->addChild(picture, kZListRowContent);
 
-    engine::Label* name = ScreenFrame::createLabel(field(pack, kName), 20);
+    engine::Label* name = ScreenFrame::createLabel(Common::csvCell(pack, kName), 20);
     name->setAnchorPoint(0.0f, 0.5f);
     name->setPosition(0.27f * w, 0.7f * h);
     row->addChild(name, kZListRowContent);
 
-    engine::Label* description = ScreenFrame::createLabel(field(pack, kDescription), 20);
+    engine::Label* description = ScreenFrame::createLabel(Common::csvCell(pack, kDescription), 20);
     description->setMaxLineWidth(300);
     description->setLineHeight(24);
     description->setAnchorPoint(0.0f, 1.0f);
     description->setPosition(name->position().x, 0.55f * h);
     row->addChild(description, kZListRowContent);
 
-    const std::string& price = field(pack, kPriceDigits);
+    const std::string& price = Common::csvCell(pack, kPriceDigits);
     const float priceRight = 0.965f * w;
     DigitCounter::addText(row, price, {priceRight, 0.78f * h},
                           {"number/spnumber%c.png", ScreenFrame::kPitch, 1, kZListRowContent});
@@ -151,7 +147,7 @@ void Purchase::setList() {
     mark->setPosition(firstRight - kCurrencyMarkOffset, 0.78f * h);
     row->addChild(mark, kZListRowContent);
 
-    const std::string product = "coin" + field(pack, kKey);
+    const std::string product = "coin" + Common::csvCell(pack, kKey);
     engine::Button* buy = ScreenFrame::createButton("btn_buy.png", [this, product] {
       Sound::playSE("se_kettei");
       engine::PurchasePlugin::instance().purchase(product);

@@ -56,13 +56,6 @@ constexpr float kFooterY = 0.12f;
 constexpr const char* kNormalName = "Normal dried bonito";
 constexpr const char* kGoldenName = "Golden dried bonito";
 
-const std::string& field(const CsvTable& table, int row, std::size_t column) {
-  static const std::string empty;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return empty;
-  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
-  return column < fields.size() ? fields[column] : empty;
-}
-
 std::string str(long long value) {
   return std::to_string(value);
 }
@@ -97,9 +90,9 @@ struct Coins {
 
 // Coins of the first of two columns that is not 0 (normal coins first).
 Coins firstOf(const CsvTable& master, int row, std::size_t normalColumn, std::size_t goldenColumn) {
-  const std::string& normal = field(master, row, normalColumn);
+  const std::string& normal = Common::csvField(master, row, normalColumn);
   if (Common::stoi(normal) != 0) return {kCoinNormal, normal, Common::stoi(normal)};
-  const std::string& golden = field(master, row, goldenColumn);
+  const std::string& golden = Common::csvField(master, row, goldenColumn);
   if (Common::stoi(golden) != 0) return {kCoinGolden, golden, Common::stoi(golden)};
   return {};
 }
@@ -266,8 +259,9 @@ void ShopChild::setList() {
     // Only the two exchanges have a deal; a further row would offer one it cannot keep.
     if (shopCategory == kShopExchange && id > kExchangeToGolden) continue;
 
-    engine::Layout* item = createItemRow(pictureOf(shopCategory, id), field(master, row, kName),
-                                         field(master, row, kDescription));
+    engine::Layout* item =
+        createItemRow(pictureOf(shopCategory, id), Common::csvField(master, row, kName),
+                      Common::csvField(master, row, kDescription));
 
     const auto buy = [this, id] {
       Sound::playSE("se_kettei");
@@ -278,7 +272,7 @@ void ShopChild::setList() {
       // Each exchange shows the currency it is paid with.
       const bool toNormal = id == kExchangeToNormal;
       addPrice(item, toNormal ? kCoinGolden : kCoinNormal,
-               field(master, row, toNormal ? kPriceGolden : kPriceNormal));
+               Common::csvField(master, row, toNormal ? kPriceGolden : kPriceNormal));
       addRowButton(item, "btn_change.png", buy);
     } else if (!ownedRow(table, id, &owned)) {
       addPrice(item, price.kind, price.text);
@@ -322,7 +316,7 @@ void ShopChild::setAD() {
 void ShopChild::setBuyConfirmationPopup(int itemId) {
   const int shopCategory = category();
   const CsvTable master = Common::getCSV(masterOf(shopCategory));
-  const std::string& name = field(master, itemId - 1, kName);
+  const std::string& name = Common::csvField(master, itemId - 1, kName);
 
   // Area N follows area N - 1; the first area has none before it.
   SqlRow previous;
@@ -399,14 +393,14 @@ void ShopChild::setResultPopup(int kind, int itemId) {
     case kResultDone:
       message = shopCategory == kShopExchange
                     ? "Exchanged."
-                    : "You purchased【" + field(master, itemId - 1, kName) + "】.";
+                    : "You purchased【" + Common::csvField(master, itemId - 1, kName) + "】.";
       break;
     case kResultShort:
       message = std::string(coinName(priceOf(master, itemId).kind)) + " is running short.";
       break;
     case kResultPreviousArea:
-      message = "At first, you need to purchase " + field(master, itemId - 2, kName) +
-                " to purchase " + field(master, itemId - 1, kName) + ".";
+      message = "At first, you need to purchase " + Common::csvField(master, itemId - 2, kName) +
+                " to purchase " + Common::csvField(master, itemId - 1, kName) + ".";
       break;
     case kResultPutAway:
       message = "You put this food away.";
@@ -432,7 +426,7 @@ void ShopChild::setToySpotScene(int toyId) {
   const CsvTable toys = Common::getCSV("toy");
   if (toyId < 1 || static_cast<std::size_t>(toyId) > toys.size()) return;
   Common* common = Common::getInstance();
-  common->placingSpotType = Common::stoi(field(toys, toyId - 1, kSpotType));
+  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromShopChild;
   ScreenFrame::replaceScene(Main::createScene());

@@ -48,14 +48,6 @@ std::string str(long long value) {
   return std::to_string(value);
 }
 
-// A master field, or empty past the end of the table or the row.
-const std::string& field(const CsvTable& table, int row, std::size_t column) {
-  static const std::string empty;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return empty;
-  const std::vector<std::string>& fields = table[static_cast<std::size_t>(row)];
-  return column < fields.size() ? fields[column] : empty;
-}
-
 std::string toyPicture(int toyId) {
   return "shop/shop_item_" + str(toyId) + ".png";
 }
@@ -136,7 +128,7 @@ void Toy::setList() {
     background->setPosition(centre);
     row->addChild(background, kZListRowContent);
 
-    engine::Label* name = ScreenFrame::createLabel(field(toys, toyId - 1, kToyName), 24);
+    engine::Label* name = ScreenFrame::createLabel(Common::csvField(toys, toyId - 1, kToyName), 24);
     name->setMaxLineWidth(kNameWidth);
     name->setLineHeight(kNameLineHeight);
     name->setAnchorPoint(0.5f, 0.5f);
@@ -180,7 +172,7 @@ void Toy::setToySpotScene(int toyId) {
   const CsvTable toys = Common::getCSV("toy");
   if (toyId < 1 || static_cast<std::size_t>(toyId) > toys.size()) return;
   Common* common = Common::getInstance();
-  common->placingSpotType = Common::stoi(field(toys, toyId - 1, kToySpotType));
+  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, kToySpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromToy;
   ScreenFrame::replaceScene(Main::createScene());

@@ -56,11 +56,6 @@ enum ToyColumn : std::size_t {
 };
 enum SpotColumn : std::size_t { kSpotId = 0, kSpotArea = 1, kSpotX = 2, kSpotY = 3, kSpotType = 4 };
 
-const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
-  static const std::string empty;
-  return column < fields.size() ? fields[column] : empty;
-}
-
 engine::Size visible() {
   return engine::Director::instance().visibleSize();
 }
@@ -82,7 +77,7 @@ engine::Vec2 masterPoint(const std::string& x, const std::string& yFromTop) {
 engine::Vec2 foodSpotPoint() {
   const CsvTable spot = Common::getCSV("food_spot");
   if (spot.empty()) return masterPoint("", "");
-  return masterPoint(cell(spot[0], 0), cell(spot[0], 1));
+  return masterPoint(Common::csvCell(spot[0], 0), Common::csvCell(spot[0], 1));
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, engine::Vec2 anchor,
@@ -221,14 +216,15 @@ void Tutorial::setToyList(engine::Node* layer, bool placeStep) {
   for (std::size_t i = 0; i < toys.size(); ++i) {
     const std::vector<std::string>& toy = toys[i];
     const int id = static_cast<int>(i) + 1;
-    const std::string& normal = cell(toy, kPriceNormal);
-    const std::string& golden = cell(toy, kPriceGolden);
+    const std::string& normal = Common::csvCell(toy, kPriceNormal);
+    const std::string& golden = Common::csvCell(toy, kPriceGolden);
     if (Common::stoi(normal) == 0 && Common::stoi(golden) == 0) continue;
     const int kind = Common::stoi(normal) != 0 ? kCoinNormal : kCoinGolden;
     const std::string& price = kind == kCoinNormal ? normal : golden;
 
     engine::Layout* row = ShopChild::createItemRow(ShopChild::pictureOf(kShopToys, id),
-                                                   cell(toy, kToyName), cell(toy, kToyDescription));
+                                                   Common::csvCell(toy, kToyName),
+                                                   Common::csvCell(toy, kToyDescription));
     if (placeStep && i == 0) {
       ShopChild::addRowButton(row, "btn_setti.png", [this, id] {
         Sound::playSE("se_kettei");
@@ -239,7 +235,7 @@ void Tutorial::setToyList(engine::Node* layer, bool placeStep) {
       ShopChild::addPrice(row, kind, price);
       std::function<void()> onBuy;
       if (!placeStep && i == 0) {
-        onBuy = [this, board, id, kind, name = cell(toy, kToyName), price] {
+        onBuy = [this, board, id, kind, name = Common::csvCell(toy, kToyName), price] {
           Sound::playSE("se_kettei");
           board->removeFromParent();
           setBuyPopup(id, kind, name, price);
@@ -293,11 +289,13 @@ void Tutorial::setTutorial5() {
   bool spotOne = false;
   engine::Vec2 pointer;
   for (const std::vector<std::string>& spot : Common::getCSV("toy_spot")) {
-    if (Common::stoi(cell(spot, kSpotArea)) != 1 || Common::stoi(cell(spot, kSpotType)) != 1) {
+    if (Common::stoi(Common::csvCell(spot, kSpotArea)) != 1 ||
+        Common::stoi(Common::csvCell(spot, kSpotType)) != 1) {
       continue;
     }
-    const int id = Common::stoi(cell(spot, kSpotId));
-    const engine::Vec2 p = masterPoint(cell(spot, kSpotX), cell(spot, kSpotY));
+    const int id = Common::stoi(Common::csvCell(spot, kSpotId));
+    const engine::Vec2 p =
+        masterPoint(Common::csvCell(spot, kSpotX), Common::csvCell(spot, kSpotY));
     std::function<void()> onEnded;
     if (id == 1) {
       spotOne = true;

@@ -27,17 +27,6 @@ constexpr int kFirstToy = 1;
 constexpr int kFirstFood = 1;
 constexpr int kFirstSpot = 1;
 
-const std::string& cell(const std::vector<std::string>& fields, std::size_t column) {
-  static const std::string empty;
-  return column < fields.size() ? fields[column] : empty;
-}
-
-const std::string& field(const CsvTable& table, long long row, std::size_t column) {
-  static const std::vector<std::string> none;
-  if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return cell(none, column);
-  return cell(table[static_cast<std::size_t>(row)], column);
-}
-
 std::string str(long long value) {
   return std::to_string(value);
 }
@@ -51,10 +40,10 @@ bool acceptsFood(const std::string& filter, int foodId) {
 std::vector<TutorialSeed::Candidate> TutorialSeed::candidates(int toyId, int foodId) {
   std::vector<Candidate> found;
   for (const std::vector<std::string>& row : Common::getCSV("anime")) {
-    if (Common::stoi(cell(row, kAnimeToy)) != toyId) continue;
-    if (!acceptsFood(cell(row, kAnimeFoodFilter), foodId)) continue;
-    found.push_back(
-        {cell(row, kAnimeId), cell(row, kAnimeChara), Common::stoi(cell(row, kAnimeWeight))});
+    if (Common::stoi(Common::csvCell(row, kAnimeToy)) != toyId) continue;
+    if (!acceptsFood(Common::csvCell(row, kAnimeFoodFilter), foodId)) continue;
+    found.push_back({Common::csvCell(row, kAnimeId), Common::csvCell(row, kAnimeChara),
+                     Common::stoi(Common::csvCell(row, kAnimeWeight))});
   }
   return found;
 }
@@ -80,8 +69,8 @@ std::optional<TutorialSeed::Visit> TutorialSeed::drawVisit(int toyId, int foodId
   }
   const CsvTable anime = Common::getCSV("anime");
   const long long row = Common::stoi(chosen->id) - 1;
-  const long long stayMin = 60LL * Common::stoi(field(anime, row, kAnimeStayMin));
-  const long long stayMax = 60LL * Common::stoi(field(anime, row, kAnimeStayMax));
+  const long long stayMin = 60LL * Common::stoi(Common::csvField(anime, row, kAnimeStayMin));
+  const long long stayMax = 60LL * Common::stoi(Common::csvField(anime, row, kAnimeStayMax));
   const long long stay = RandomDraw::between(stayMin, stayMax).value_or(stayMin);
   return Visit{chosen->id, chosen->charaId, static_cast<int>(std::max(0LL, stay))};
 }
@@ -91,8 +80,8 @@ std::optional<TutorialSeed::Seed> TutorialSeed::walkThrough() {
   seed.toyId = kFirstToy;
   seed.foodId = kFirstFood;
   const CsvTable toys = Common::getCSV("toy");
-  const int normal = Common::stoi(field(toys, kFirstToy - 1, kToyPriceNormal));
-  const int golden = Common::stoi(field(toys, kFirstToy - 1, kToyPriceGolden));
+  const int normal = Common::stoi(Common::csvField(toys, kFirstToy - 1, kToyPriceNormal));
+  const int golden = Common::stoi(Common::csvField(toys, kFirstToy - 1, kToyPriceGolden));
   if (normal != 0) {
     seed.normalCoins = std::max(0, kStartNormalCoins - normal);
   } else {
@@ -116,7 +105,7 @@ bool TutorialSeed::store(const Seed& seed, std::time_t now) {
   if (!isStored()) {
     const CsvTable foods = Common::getCSV("food");
     const long long duration =
-        60LL * Common::stoi(field(foods, seed.foodId - 1, kFoodDurationMinutes));
+        60LL * Common::stoi(Common::csvField(foods, seed.foodId - 1, kFoodDurationMinutes));
     const std::string toy = str(seed.toyId);
     const std::string chara = str(charaId);
     const std::vector<DataControlSQL::Insert> rows = {

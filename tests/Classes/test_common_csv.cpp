@@ -81,4 +81,30 @@ TEST(CommonSplit, PiecesForOtherSeparatorsAndTheCallersTextUnchanged) {
   }
 }
 
+TEST(CommonCsvField, RowsAndColumnsOutsideTheMasterReadAsEmpty) {
+  const CsvTable table{{"1", "ball", "10"}, {"2"}};
+  struct Case {
+    long long row;
+    std::size_t column;
+    std::string expected;
+  };
+  const std::array<Case, 7> cases{{
+      {0, 0, "1"},
+      {0, 2, "10"},
+      {1, 0, "2"},
+      {1, 1, ""},  // a short row
+      {2, 0, ""},  // past the last row
+      {-1, 0, ""},
+      {(1LL << 40), 0, ""},  // past the range of a 32-bit index
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+    EXPECT_EQ(Common::csvField(table, c.row, c.column), c.expected);
+  }
+  EXPECT_EQ(Common::csvField({}, 0, 0), "");
+  EXPECT_EQ(Common::csvCell(table[0], 1), "ball");
+  EXPECT_EQ(Common::csvCell(table[0], 3), "");
+  EXPECT_EQ(Common::stoi(Common::csvField(table, 5, 2)), 0);
+}
+
 }  // namespace
