@@ -16,13 +16,12 @@
 
 #include "Constants.h"
 #include "app/GameHarness.h"
-#include "desktop/EmbeddedJvm.h"
+#include "app/RecordingHost.h"
 #include "engine/app/Application.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
 #include "engine/services/Jni.h"
 #include "jni/LibraryEntry.h"
-#include "jvm/HostRecord.h"
 #include "support/ProcessPerTest.h"
 
 namespace {
@@ -50,21 +49,8 @@ const char* kToyColumns =
     "INSERT INTO toy (id, number, spot_id, chara_id, anime_id, appearance_time, "
     "disappearance_time) VALUES ";
 
-class AppNotificationsTest : public GameHarnessTest {
+class AppNotificationsTest : public gametest::RecordingHostTest<GameHarnessTest> {
  protected:
-  void SetUp() override {
-    GameHarnessTest::SetUp();
-    std::string error;
-    jvm_ = desktop::EmbeddedJvm::create(TASSELFIN_RECORDING_HOST_JAR, {}, kHostActivityClassPath,
-                                        &error);
-    ASSERT_TRUE(jvm_) << error;
-  }
-
-  void TearDown() override {
-    harness.reset();
-    jvm_.reset();
-  }
-
   // Launches through the desktop entry; arrange runs on the asset database before the copy.
   void launch(const std::string& arrangeSql = "") {
     libraryInit(jvm_->env());
@@ -78,15 +64,6 @@ class AppNotificationsTest : public GameHarnessTest {
     };
     boot(setUp);
   }
-
-  // The host's record, one call a line, with the calling thread's name dropped.
-  static std::vector<std::string> recorded() {
-    std::vector<std::string> calls = jvmtest::recordedHostCallLines(kHostActivityClassPath);
-    for (std::string& call : calls) call = call.substr(0, call.rfind(" @"));
-    return calls;
-  }
-
-  std::unique_ptr<desktop::EmbeddedJvm> jvm_;
 };
 
 std::vector<std::string> cancels(std::initializer_list<int> ids) {

@@ -11,37 +11,13 @@
 #include "Classes/BookFixture.h"
 #include "Common.h"
 #include "Constants.h"
-#include "desktop/EmbeddedJvm.h"
-#include "jvm/HostRecord.h"
+#include "app/RecordingHost.h"
 
 namespace {
 
 using namespace booktest;
 
-class BookShareTest : public BookTest {
- protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    std::string error;
-    jvm_ = desktop::EmbeddedJvm::create(TASSELFIN_RECORDING_HOST_JAR, {}, kHostActivityClassPath,
-                                        &error);
-    ASSERT_TRUE(jvm_) << error;
-  }
-
-  void TearDown() override {
-    harness.reset();
-    jvm_.reset();
-  }
-
-  // The host's record, one call a line, with the calling thread's name dropped.
-  static std::vector<std::string> recorded() {
-    std::vector<std::string> calls = jvmtest::recordedHostCallLines(kHostActivityClassPath);
-    for (std::string& call : calls) call = call.substr(0, call.rfind(" @"));
-    return calls;
-  }
-
-  std::unique_ptr<desktop::EmbeddedJvm> jvm_;
-};
+using BookShareTest = gametest::RecordingHostTest<BookTest>;
 
 TEST_F(BookShareTest, ShareHandsThePhotoWithTheShareTextToTheHostAndChangesNothing) {
   bootBook(1);

@@ -14,37 +14,16 @@
 #include "Common.h"
 #include "Constants.h"
 #include "DataControlUD.h"
-#include "desktop/EmbeddedJvm.h"
+#include "app/RecordingHost.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/services/Jni.h"
-#include "jvm/HostRecord.h"
 
 namespace {
 
 using namespace cameratest;
 
-class CameraHostTest : public CameraTest {
+class CameraHostTest : public gametest::RecordingHostTest<CameraTest> {
  protected:
-  void SetUp() override {
-    CameraTest::SetUp();
-    std::string error;
-    jvm_ = desktop::EmbeddedJvm::create(TASSELFIN_RECORDING_HOST_JAR, {}, kHostActivityClassPath,
-                                        &error);
-    ASSERT_TRUE(jvm_) << error;
-  }
-
-  void TearDown() override {
-    harness.reset();
-    jvm_.reset();
-  }
-
-  // The host's record, one call a line, with the calling thread's name dropped.
-  static std::vector<std::string> recorded() {
-    std::vector<std::string> calls = jvmtest::recordedHostCallLines(kHostActivityClassPath);
-    for (std::string& call : calls) call = call.substr(0, call.rfind(" @"));
-    return calls;
-  }
-
   static void setHostSaveDelay(int millis) {
     ASSERT_TRUE(engine::Jni::callStaticVoid(kHostActivityClassPath, "setSaveImageDelay", "(I)V",
                                             {millis}));
@@ -59,8 +38,6 @@ class CameraHostTest : public CameraTest {
   }
 
   void tapShutter(Main* yard) { tap(buttons(yard, "camera_all.png").at(0)); }
-
-  std::unique_ptr<desktop::EmbeddedJvm> jvm_;
 };
 
 TEST_F(CameraHostTest, TheYardPictureGoesToTheHostWhoseReportOpensTheResultAndTheShare) {

@@ -15,42 +15,35 @@
 #include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
-#include "desktop/EmbeddedJvm.h"
+#include "app/RecordingHost.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
-#include "jvm/HostRecord.h"
 
 namespace {
 
 constexpr float kW = 640;
 constexpr float kH = 1136;
 
-class StoreReviewTest : public gametest::YardFixture {
+class StoreReviewTest : public gametest::RecordingHostTest<gametest::YardFixture> {
  protected:
+  // The yard is booted and the launch keys cleared before the host exists.
   void SetUp() override {
     YardFixture::SetUp();
     bootYard();
     for (const char* key : {"StoreReviewFlag", "AppLauncFlag"}) DataControlUD::saveBool(key, false);
     DataControlUD::saveInt("AppLaunchCount", 0);
-    std::string error;
-    jvm_ = desktop::EmbeddedJvm::create(TASSELFIN_RECORDING_HOST_JAR, {}, kHostActivityClassPath,
-                                        &error);
-    ASSERT_TRUE(jvm_) << error;
+    startRecordingHost();
+    if (HasFatalFailure()) return;
     recorded();
-  }
-
-  void TearDown() override {
-    harness.reset();
-    jvm_.reset();
   }
 
   // The host calls since the last look, the calling thread's name dropped.
   static std::vector<std::string> recorded() {
     static std::size_t seen = 0;
-    std::vector<std::string> calls = jvmtest::recordedHostCallLines(kHostActivityClassPath);
+    std::vector<std::string> calls = RecordingHostTest::recorded();
     std::vector<std::string> fresh;
     for (std::size_t i = seen; i < calls.size(); ++i) {
-      fresh.push_back(calls[i].substr(0, calls[i].rfind(" @")));
+      fresh.push_back(calls[i]);
     }
     seen = calls.size();
     return fresh;
@@ -73,8 +66,6 @@ class StoreReviewTest : public gametest::YardFixture {
     }
     return nullptr;
   }
-
-  std::unique_ptr<desktop::EmbeddedJvm> jvm_;
 };
 
 TEST_F(StoreReviewTest, ThePromptShowsItsBoardAtTheFirstYardOfTheThirdLaunch) {
