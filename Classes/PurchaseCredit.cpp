@@ -21,8 +21,8 @@ bool PurchaseCredit::credit(const std::string& storeIdentifier) {
   if (storeIdentifier.size() <= kStoreIdentifierPrefixLength) return false;
   const std::string key = storeIdentifier.substr(kStoreIdentifierPrefixLength);
   for (const std::vector<std::string>& pack : Common::getCSV("purchase")) {
-    if (pack.size() <= kKeyColumn || pack[kKeyColumn] != key) continue;
-    const int amount = pack.size() > kAmountColumn ? Common::stoi(pack[kAmountColumn]) : 0;
+    if (Common::csvCell(pack, kKeyColumn) != key) continue;
+    const int amount = Common::stoi(Common::csvCell(pack, kAmountColumn));
     Common::getInstance()->updateCoin(kCoinGolden, amount, true);
     return true;
   }

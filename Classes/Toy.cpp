@@ -56,7 +56,7 @@ std::vector<OwnedToy> ownedToys(const CsvTable& toys) {
   std::vector<OwnedToy> owned;
   DataControlSQL* db = DataControlSQL::getInstance();
   for (const std::vector<std::string>& master : toys) {
-    const std::string& id = master.empty() ? std::string() : master[kToyId];
+    const std::string& id = Common::csvCell(master, kToyId);
     const SqlRows rows = db->selectData("toy", "id = " + id);
     if (rows.empty() || DataControlSQL::valueOf(rows[0], "number") == 0) continue;
     owned.push_back({Common::stoi(id), DataControlSQL::valueOf(rows[0], "spot_id")});
