@@ -143,6 +143,16 @@ class MenuTest : public GameHarnessTest {
     Common::getInstance()->setCoins();
   }
 
+  // The toy's row: number, spot_id, chara_id, anime_id, appearance_time, disappearance_time;
+  // empty when the toy has none.
+  std::vector<long long> toyRow(int id) const {
+    const auto rows = query(
+        "SELECT number, spot_id, chara_id, anime_id, appearance_time, disappearance_time "
+        "FROM toy WHERE id = " +
+        std::to_string(id));
+    return rows.empty() ? std::vector<long long>{} : rows[0];
+  }
+
   // Writes a file of the asset pack (a master, say) while the test runs; fails the test when
   // it cannot.
   static void writeAsset(const std::string& relative, const std::string& text) {

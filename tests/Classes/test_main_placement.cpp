@@ -85,15 +85,6 @@ class MainPlacementTest : public YardFixture {
     return found.empty() ? nullptr : found[0];
   }
 
-  // number, spot_id, chara_id, anime_id, appearance_time, disappearance_time.
-  std::vector<long long> toyRow(int id) const {
-    const auto rows = query(
-        "SELECT number, spot_id, chara_id, anime_id, appearance_time, disappearance_time "
-        "FROM toy WHERE id = " +
-        std::to_string(id));
-    return rows.empty() ? std::vector<long long>{} : rows[0];
-  }
-
   static const std::vector<long long>& putAway() {
     static const std::vector<long long> row{1, 0, 0, 0, 0, 0};
     return row;

@@ -65,13 +65,6 @@ class ShopChildTest : public ShopTest {
     for (const auto& r : rows) values.push_back(r[0]);
     return values;
   }
-  std::vector<long long> toyRow(int id) const {
-    const auto rows = query(
-        "SELECT number, spot_id, chara_id, anime_id, appearance_time, disappearance_time "
-        "FROM toy WHERE id = " +
-        std::to_string(id));
-    return rows.empty() ? std::vector<long long>{} : rows[0];
-  }
 };
 
 TEST_F(ShopChildTest, EachCategoryListsItsPricedItemsWithPricesOrPurchasedMarks) {

@@ -43,15 +43,6 @@ class ToyTest : public CellScreenTest {
     const auto rows = query("SELECT stay_time FROM chara WHERE id = " + std::to_string(charaId));
     return rows.empty() ? -1 : rows[0][0];
   }
-
-  // The toy's row: number, spot_id, chara_id, anime_id, appearance_time, disappearance_time.
-  std::vector<long long> toyRow(int id) const {
-    const auto rows = query(
-        "SELECT number, spot_id, chara_id, anime_id, appearance_time, disappearance_time "
-        "FROM toy WHERE id = " +
-        std::to_string(id));
-    return rows.empty() ? std::vector<long long>{} : rows[0];
-  }
 };
 
 TEST_F(ToyTest, OwnedToysFillTwoCellsARowInMasterOrder) {
