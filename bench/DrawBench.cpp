@@ -38,6 +38,7 @@
   } while (0)
 #endif
 
+#include "HeadlessStage.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
@@ -144,40 +145,26 @@ class Screen {
 // The folder with the pictures, the headless view and the director set on it.
 class Stage {
  public:
-  Stage() {
-    char folder[] = "/tmp/tasselfin-bench-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    folder_ = folder;
-    engine::FileUtils::instance().setAssetRoot(folder_);
-    engine::FileUtils::instance().setWritablePath(folder_ + "/write");
-    if (!writePicture(folder_ + "/yard.png", 3 * kWidth, kHeight, {90, 160, 90}, {80, 150, 80},
+  Stage() : stage_("/tmp/tasselfin-bench-XXXXXX") {
+    const std::string& folder = stage_.folder();
+    if (folder.empty()) return;
+    engine::FileUtils::instance().setAssetRoot(folder);
+    engine::FileUtils::instance().setWritablePath(folder + "/write");
+    if (!writePicture(folder + "/yard.png", 3 * kWidth, kHeight, {90, 160, 90}, {80, 150, 80},
                       false) ||
-        !writePicture(folder_ + "/bg.png", kWidth, kHeight, {120, 170, 220}, {110, 160, 210},
+        !writePicture(folder + "/bg.png", kWidth, kHeight, {120, 170, 220}, {110, 160, 210},
                       false) ||
-        !writePicture(folder_ + "/a.png", 100, 100, {250, 200, 120}, {200, 120, 60}, true) ||
-        !writePicture(folder_ + "/b.png", 96, 104, {120, 120, 250}, {60, 60, 200}, true)) {
+        !writePicture(folder + "/a.png", 100, 100, {250, 200, 120}, {200, 120, 60}, true) ||
+        !writePicture(folder + "/b.png", 96, 104, {120, 120, 250}, {60, 60, 200}, true)) {
       return;
     }
-    view_ = engine::View::createHeadless(kWidth, kHeight);
-    if (!view_) return;
-    engine::Director& director = engine::Director::instance();
-    director.setView(view_.get());
-    director.setDesignResolution(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
-    ready_ = true;
-  }
-  ~Stage() {
-    engine::Director::instance().reset();
-    engine::Director::instance().setView(nullptr);
-    view_.reset();
-    engine::AutoreleasePool::instance().drain();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    ready_ = stage_.show(kWidth, kHeight);
   }
 
   bool ready() const { return ready_; }
-  std::string file(const std::string& name) const { return folder_ + "/" + name; }
-  engine::Renderer& renderer() { return view_->renderer(); }
-  SDL_Renderer* sdl() { return view_->renderer().sdl(); }
+  std::string file(const std::string& name) const { return stage_.folder() + "/" + name; }
+  engine::Renderer& renderer() { return stage_.view().renderer(); }
+  SDL_Renderer* sdl() { return stage_.view().renderer().sdl(); }
 
   void drawEngine(engine::Node* root) {
     engine::Renderer& r = renderer();
@@ -191,8 +178,7 @@ class Stage {
   }
 
  private:
-  std::string folder_;
-  engine::RefPtr<engine::View> view_;
+  benchstage::HeadlessStage stage_;
   bool ready_ = false;
 };
 

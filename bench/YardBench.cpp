@@ -22,6 +22,7 @@
 
 #include "Common.h"
 #include "DataControlSQL.h"
+#include "HeadlessStage.h"
 #include "Main.h"
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
@@ -100,41 +101,28 @@ bool seedFullestYard() {
 
 class Yard {
  public:
-  Yard() {
-    char folder[] = "/tmp/tasselfin-yard-bench-XXXXXX";
-    if (!mkdtemp(folder)) return;
-    folder_ = folder;
+  Yard() : stage_("/tmp/tasselfin-yard-bench-XXXXXX") {
+    const std::string& folder = stage_.folder();
+    if (folder.empty()) return;
     engine::FileUtils& files = engine::FileUtils::instance();
     files.setAssetRoot(TASSELFIN_BENCH_ASSETS);
     files.setSearchPaths({"ui"});
-    files.setWritablePath(folder_ + "/");
-    engine::KeyValueStore::instance().setFilePath(folder_ + "/settings.kv");
+    files.setWritablePath(folder + "/");
+    engine::KeyValueStore::instance().setFilePath(folder + "/settings.kv");
     engine::WallClock::setFake(kNow);
     engine::Random::useDeterministic(1);
 
-    view_ = engine::View::createHeadless(kWidth, kHeight);
-    engine::Director& director = engine::Director::instance();
-    director.setView(view_.get());
-    director.setDesignResolution(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
-    if (!seedFullestYard()) return;
+    if (!stage_.show(kWidth, kHeight) || !seedFullestYard()) return;
     Common::getInstance()->setCoins();
 
     // The first build loads every picture into the texture cache; later builds find them there,
     // as every build after the first does in the game.
     engine::Scene* scene = Main::createScene();
     if (scene == nullptr) return;
+    engine::Director& director = engine::Director::instance();
     director.runWithScene(scene);
     director.step(0);
     ready_ = steady();
-  }
-
-  ~Yard() {
-    engine::Director::instance().reset();
-    engine::Director::instance().setView(nullptr);
-    view_.reset();
-    engine::AutoreleasePool::instance().drain();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
   bool ready() const { return ready_; }
@@ -158,8 +146,7 @@ class Yard {
   }
 
  private:
-  std::string folder_;
-  engine::RefPtr<engine::View> view_;
+  benchstage::HeadlessStage stage_;
   bool ready_ = false;
 };
 
