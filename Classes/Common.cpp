@@ -227,6 +227,10 @@ const std::string& Common::csvField(const CsvTable& table, long long row, std::s
   return csvCell(table[static_cast<std::size_t>(row)], column);
 }
 
+bool Common::acceptsFood(const std::string& filter, int foodId) {
+  return filter == "0" || filter.find(std::to_string(foodId)) != std::string::npos;
+}
+
 CsvTable Common::parseCSV(const std::string& text) {
   CsvTable table;
   if (text.empty()) return table;

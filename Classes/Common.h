@@ -54,6 +54,9 @@ class Common {
   // One field of a master; a negative row, a row past the end and a short row read as empty
   // (hence as 0 through stoi), so a reader never indexes past what the master holds.
   static const std::string& csvField(const CsvTable& table, long long row, std::size_t column);
+  // The visit patterns' food rule: filter "0" takes any food, any other text takes a food whose
+  // decimal id occurs in it anywhere (so "12" takes food 1 as well).
+  static bool acceptsFood(const std::string& filter, int foodId);
   // Splits at each separator not preceded by a backslash (which is removed); empty pieces are
   // kept except the last.
   static std::vector<std::string> split(std::string text, std::string separator);

@@ -61,12 +61,6 @@ std::string stockText(int foodId) {
   return str(DataControlSQL::valueOf(rows[0], "number"));
 }
 
-// Whether the visit pattern lets its cat stay for the food: "0" takes any food, any other text
-// every food whose id it contains.
-bool acceptsFood(const std::string& filter, int foodId) {
-  return filter == "0" || filter.find(str(foodId)) != std::string::npos;
-}
-
 // Ends every visit still to come or in progress whose pattern does not accept the food; a visit
 // in progress is credited up to now once its clearing is stored.
 void sendAwayCharas(int foodId, std::time_t now) {
@@ -79,7 +73,8 @@ void sendAwayCharas(int foodId, std::time_t now) {
     const std::time_t d = DataControlSQL::valueOf(toy, "disappearance_time");
     if (now > d) continue;
     const int animeId = DataControlSQL::valueOf(toy, "anime_id");
-    if (acceptsFood(Common::csvField(anime, animeId - 1, kFoodFilterColumn), foodId)) continue;
+    if (Common::acceptsFood(Common::csvField(anime, animeId - 1, kFoodFilterColumn), foodId))
+      continue;
     if (!db->updateData("toy",
                         "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0",
                         "spot_id = " + str(DataControlSQL::valueOf(toy, "spot_id")))) {

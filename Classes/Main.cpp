@@ -118,15 +118,11 @@ struct Candidate {
   long long weight;
 };
 
-bool acceptsFood(const std::string& filter, int foodId) {
-  return filter == "0" || filter.find(str(foodId)) != std::string::npos;
-}
-
 std::vector<Candidate> candidatesFor(int toyId, int foodId) {
   std::vector<Candidate> candidates;
   for (const std::vector<std::string>& row : Common::getCSV("anime")) {
     if (Common::stoi(Common::csvCell(row, 1)) != toyId ||
-        !acceptsFood(Common::csvCell(row, 3), foodId))
+        !Common::acceptsFood(Common::csvCell(row, 3), foodId))
       continue;
     candidates.push_back(
         {Common::csvCell(row, 0), Common::csvCell(row, 2), Common::stoi(Common::csvCell(row, 4))});

@@ -31,17 +31,13 @@ std::string str(long long value) {
   return std::to_string(value);
 }
 
-bool acceptsFood(const std::string& filter, int foodId) {
-  return filter == "0" || filter.find(str(foodId)) != std::string::npos;
-}
-
 }  // namespace
 
 std::vector<TutorialSeed::Candidate> TutorialSeed::candidates(int toyId, int foodId) {
   std::vector<Candidate> found;
   for (const std::vector<std::string>& row : Common::getCSV("anime")) {
     if (Common::stoi(Common::csvCell(row, kAnimeToy)) != toyId) continue;
-    if (!acceptsFood(Common::csvCell(row, kAnimeFoodFilter), foodId)) continue;
+    if (!Common::acceptsFood(Common::csvCell(row, kAnimeFoodFilter), foodId)) continue;
     found.push_back({Common::csvCell(row, kAnimeId), Common::csvCell(row, kAnimeChara),
                      Common::stoi(Common::csvCell(row, kAnimeWeight))});
   }

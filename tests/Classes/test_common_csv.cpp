@@ -107,4 +107,24 @@ TEST(CommonCsvField, RowsAndColumnsOutsideTheMasterReadAsEmpty) {
   EXPECT_EQ(Common::stoi(Common::csvField(table, 5, 2)), 0);
 }
 
+TEST(CommonAcceptsFood, AnyFoodForZeroElseTheIdAnywhereInTheText) {
+  struct Case {
+    const char* filter;
+    int foodId;
+    bool accepted;
+  };
+  const std::array<Case, 6> cases{{
+      {"0", 7, true},
+      {"12", 1, true},
+      {"12", 2, true},
+      {"2", 1, false},
+      {"", 1, false},
+      {"00", 3, false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter) + " / " + std::to_string(c.foodId));
+    EXPECT_EQ(Common::acceptsFood(c.filter, c.foodId), c.accepted);
+  }
+}
+
 }  // namespace
