@@ -222,8 +222,11 @@ void Common::insertInvasion(int type) {
 }
 
 CsvTable Common::getCSV(const std::string& name) {
+  return parseCSV(engine::FileUtils::instance().readAll("csv/" + name + ".csv"));
+}
+
+CsvTable Common::parseCSV(const std::string& text) {
   CsvTable table;
-  const std::string text = engine::FileUtils::instance().readAll("csv/" + name + ".csv");
   if (text.empty()) return table;
   std::vector<std::string> lines = split(text, "\n");
   for (std::size_t i = 1; i < lines.size(); ++i) table.push_back(split(lines[i], ","));

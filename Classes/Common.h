@@ -46,6 +46,8 @@ class Common {
 
   // The master "csv/" + name + ".csv", read anew at each call; empty when missing or empty.
   static CsvTable getCSV(const std::string& name);
+  // The rows of a master's text, its first line (the header) dropped, as getCSV reads them.
+  static CsvTable parseCSV(const std::string& text);
   // Splits at each separator not preceded by a backslash (which is removed); empty pieces are
   // kept except the last.
   static std::vector<std::string> split(std::string text, std::string separator);

@@ -25,6 +25,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
@@ -188,6 +189,8 @@ bool DesktopHost::start() {
                  HostOptions::clockRangeText().c_str());
     return false;
   }
+
+  if (options_.seeded) engine::Random::useDeterministic(options_.seed);
 
   float density = 1.0f;
   if (!options_.headless) {

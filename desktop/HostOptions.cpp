@@ -49,6 +49,15 @@ bool HostOptions::parseClock(const std::string& text, Clock* clock, std::time_t*
   return true;
 }
 
+bool HostOptions::parseSeed(const std::string& text, std::uint32_t* seed) {
+  long long number = 0;
+  // strtoll takes a sign and leading spaces; a seed is digits only.
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (!parseWhole(text, &number) || number > 4294967295LL) return false;
+  *seed = static_cast<std::uint32_t>(number);
+  return true;
+}
+
 bool HostOptions::clockInRange(long long t) {
   return t >= kEarliestClock && t <= kLatestClock;
 }
@@ -130,6 +139,13 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
                  " outside the times the game can store (" + clockRangeText() + ")";
         return false;
       }
+    } else if (arg == "--seed") {
+      if (!value(&text)) return false;
+      if (!parseSeed(text, &options.seed)) {
+        *error = "--seed wants a whole number from 0 to 4294967295, not \"" + text + "\"";
+        return false;
+      }
+      options.seeded = true;
     } else {
       *error = "unknown option \"" + arg + "\"";
       return false;
@@ -141,8 +157,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
 
 const char* HostOptions::usage() {
   return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
-         "                 [--clock =UNIX|+SECONDS] [--script FILE|-] [--ad-host HOST[:PORT]]\n"
-         "                 [--skip-tutorial]\n"
+         "                 [--clock =UNIX|+SECONDS] [--seed N] [--script FILE|-]\n"
+         "                 [--ad-host HOST[:PORT]] [--skip-tutorial]\n"
          "script commands, one a line (# starts a comment):\n"
          "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"
          "  background | foreground | shot FILE | scene | quit\n";

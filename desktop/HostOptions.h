@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line, parsed. A plain value owned by main().
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -28,12 +29,18 @@ struct HostOptions {
   std::string script;          // empty: none; "-": standard input
   std::string adHost;          // empty: the library's own house-ad server; else HOST[:PORT]
   bool skipTutorial = false;   // a fresh data folder starts in the yard, seeded as by the tutorial
+  // The game's random numbers come from this seed's fixed sequence, so that a scripted run with a
+  // set clock replays exactly; unseeded, they are the real ones.
+  bool seeded = false;
+  std::uint32_t seed = 0;
   bool help = false;
 
   // Reads argv; false with a message naming the bad argument in *error.
   static bool parse(int argc, const char* const* argv, HostOptions* out, std::string* error);
   // Reads "=UNIX" or "+SECONDS" (also "-SECONDS"); false when malformed.
   static bool parseClock(const std::string& text, Clock* clock, std::time_t* value);
+  // Reads a seed: a whole decimal number from 0 to 4294967295; false otherwise.
+  static bool parseSeed(const std::string& text, std::uint32_t* seed);
   // Whether the clock may show t: inside kEarliestClock to kLatestClock.
   static bool clockInRange(long long t);
   // Whether a shift can ever keep the clock inside that range (no wider than the range itself).

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -208,7 +208,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
   return valueOr(values_, key, fallback);
 }
 
-bool KeyValueStore::flush() {
+std::string KeyValueStore::bytes() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   loadIfNeeded();
   std::string bytes = storeHeader() + "\n";
@@ -221,12 +221,19 @@ bool KeyValueStore::flush() {
       bytes += "s\t" + escape(key) + "\t" + escape(std::get<std::string>(value)) + "\n";
     }
   }
-  bytes += std::string(kEnd) + "\n";
+  return bytes + kEnd + "\n";
+}
+
+bool KeyValueStore::flush() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const std::string bytes = this->bytes();
   const std::string path = filePath();
   if (damaged_) {
-    // The entries that did not parse may still be read by hand from the copy.
+    // The entries that did not parse may still be read by hand from the copy. A copy, not a
+    // rename: until the new file replaces it, the damaged one is still the store, and a process
+    // killed in between, or a write that fails, must not leave no store at all.
     const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    if (!FileUtils::instance().writeAtomically(aside, FileUtils::instance().readAll(path))) {
       log("KeyValueStore: cannot set %s aside", path.c_str());
     }
     damaged_ = false;
@@ -259,14 +266,20 @@ void KeyValueStore::setFilePath(const std::string& path) {
   damaged_ = false;
 }
 
-void KeyValueStore::loadIfNeeded() {
-  if (loaded_) return;
+void KeyValueStore::readBytes(const std::string& bytes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   loaded_ = true;
-  const std::string bytes = FileUtils::instance().readAll(filePath());
+  values_.clear();
+  damaged_ = false;
   if (bytes.empty()) return;
   ParsedStore parsed = parseStore(bytes);
   values_ = std::move(parsed.values);
   damaged_ = parsed.damaged;
+}
+
+void KeyValueStore::loadIfNeeded() {
+  if (loaded_) return;
+  readBytes(FileUtils::instance().readAll(filePath()));
   if (damaged_) {
     log("KeyValueStore: %s is damaged; %zu entries kept", filePath().c_str(), values_.size());
   }

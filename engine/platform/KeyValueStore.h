@@ -28,10 +28,15 @@ class KeyValueStore {
   bool getBool(const std::string& key, bool fallback = false);
   std::string getString(const std::string& key, const std::string& fallback = "");
   // Writes the store to disk now; false when the write failed. A damaged file read before is
-  // first renamed to filePath() + ".damaged".
+  // first copied to filePath() + ".damaged".
   bool flush();
   // Drops the in-memory values and reads the file again (tests prove flush with it).
   void reload();
+  // Replaces the in-memory values by those a file of these bytes holds, as reading the file
+  // would, writing nothing; the reader's entry for checks that feed it bytes directly.
+  void readBytes(const std::string& bytes);
+  // The bytes flush() would write now.
+  std::string bytes();
   // The store file: writable folder + "settings.kv" unless set.
   std::string filePath();
   // Points the store at another file; the in-memory values are dropped and read from it on next

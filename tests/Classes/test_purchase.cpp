@@ -1,14 +1,19 @@
 // The coin-pack purchase screen: its header and pack rows, the buy button and
 // the 0.5 s poll, the crediting of success reports handed from the plugin's
 // worker thread to the main thread, a report that comes after the screen has
-// gone, the identifiers that change nothing, and the close button's return by
+// gone, reports from many threads at once while the screen goes, the
+// identifiers that change nothing, and the close button's return by
 // purchaseReferer.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Book.h"
@@ -229,6 +234,73 @@ TEST_F(PurchaseTest, LateReportAfterTheScreenHasGoneStillCredits) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->goldenCoinsShown, 40);
   EXPECT_EQ(goldenDigits(again), "40");
+}
+
+TEST_F(PurchaseTest, ReportsFromEightThreadsAtOnceCreditExactlyTheirCoins) {
+  // Each thread reports a batch to the screen, a second batch while the screen goes (the hand-over
+  // races the reports) and a third once it has gone; the main thread runs frames throughout, so
+  // crediting runs alongside the reports.
+  constexpr int kThreads = 8;
+  constexpr int kBatch = 10;
+  constexpr int kPackCoins = 10;  // "tasselfin.coin_1"
+  Common::getInstance()->purchaseReferer = kPurchaseFromYard;
+  ASSERT_NE(enterPurchase(), nullptr);
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false;
+  bool gone = false;
+  std::atomic<int> firstBatchesDone{0};
+  std::atomic<int> threadsDone{0};
+  std::atomic<int> unreported{0};
+  auto reportBatch = [&] {
+    for (int i = 0; i < kBatch; ++i) {
+      const bool reported = plugin().report([](InAppPurchaseListener& l) {
+        l.onSuccess(Product{"", "tasselfin.coin_1", ""});
+      });
+      if (!reported) ++unreported;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return started; });
+      lock.unlock();
+      reportBatch();
+      ++firstBatchesDone;
+      reportBatch();
+      lock.lock();
+      changed.wait(lock, [&] { return gone; });
+      lock.unlock();
+      reportBatch();
+      ++threadsDone;
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    started = true;
+  }
+  changed.notify_all();
+  while (firstBatchesDone < kThreads) harness->step();
+  tap(button("btn_footer_close.png"));
+  ASSERT_NE(shown<Main>(), nullptr);
+  EXPECT_EQ(plugin().listener(), &PurchaseCredit::instance());
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    gone = true;
+  }
+  changed.notify_all();
+  while (threadsDone < kThreads) harness->step();
+  for (std::thread& thread : threads) thread.join();
+  harness->step();
+
+  EXPECT_EQ(unreported, 0) << "a listener at every moment";
+  EXPECT_EQ(engine::MainThreadQueue::instance().size(), 0u);
+  const int expected = 7 + kThreads * 3 * kBatch * kPackCoins;
+  EXPECT_EQ(Common::getInstance()->goldenCoins, expected);
+  EXPECT_EQ(storedGolden(), expected);
+  EXPECT_EQ(Common::getInstance()->normalCoins, 500);
 }
 
 TEST_F(PurchaseTest, OnlyAWellFormedIdentifierOfAKnownPackCredits) {

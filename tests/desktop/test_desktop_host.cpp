@@ -651,9 +651,110 @@ TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunO
       << temp_.read("data/settings.kv");
 }
 
+// Every row of every table, in a fixed order, as text: what two runs are compared by.
+std::string databaseText(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "";
+  }
+  std::vector<std::string> tables;
+  std::string text;
+  auto rows = [&](const std::string& query, auto&& each) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      text += "cannot read: " + query + "\n";
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) each(statement);
+    sqlite3_finalize(statement);
+  };
+  rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;", [&](sqlite3_stmt* s) {
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  });
+  for (const std::string& table : tables) {
+    text += table + ":\n";
+    rows("SELECT * FROM " + table + " ORDER BY rowid;", [&](sqlite3_stmt* s) {
+      for (int i = 0; i < sqlite3_column_count(s); ++i) {
+        const unsigned char* value = sqlite3_column_text(s, i);
+        text += value ? reinterpret_cast<const char*>(value) : "NULL";
+        text += i + 1 < sqlite3_column_count(s) ? "|" : "\n";
+      }
+    });
+  }
+  sqlite3_close(db);
+  return text;
+}
+
+TEST_F(DesktopHostTest, TheSameSeedAndClockReplayTheSameSession) {
+  // The host activity keeps its notifications on the real clock (it shows them in real time), so
+  // its file is no part of the game's replay; the host lines give their delays.
+  // A yard after its tutorial (the box on its spot, an empty food spot, coins), then days of
+  // login bonuses and a visit with its gift: the draws of the bonuses, of the visiting cat, of
+  // its stay and of its gift all come from the random source.
+  std::ofstream(dir_ + "session.txt")
+      << "wait 1.6\ntap 320 420\nwait 0.5\ntap 380 390\nwait 0.5\ntap 553 834\nwait 0.5\n"
+         "tap 192 420\nwait 0.5\nclock +40\nwait 4.5\nscene\nclock +1800\nbackground\n"
+         "foreground\nwait 1.6\nscene\n"
+      << "clock +86400\nbackground\nforeground\nwait 1.6\nscene\ntap 320 420\nwait 0.5\n"
+         "clock +86400\nbackground\nforeground\nwait 1.6\nscene\ntap 320 420\nwait 0.5\n"
+         "scene\n";
+  struct Session {
+    HostRun run;
+    std::string database;
+    std::string settings;
+  };
+  int number = 0;
+  auto session = [&](const std::string& seed) {
+    const std::string data = dir_ + "data" + std::to_string(++number) + "/";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(std::string(TASSELFIN_PACK_DIR) + "/db/tasselfin.db",
+                               data + "tasselfin.db");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((data + "tasselfin.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO area (id, number) VALUES (1, 1);"
+                           "INSERT INTO toy (id, number, spot_id) VALUES (1, 1, 1);"
+                           "INSERT INTO food_spot (food_id, expiration_time) VALUES (0, 0);"
+                           "INSERT INTO coin (id, number) VALUES (1, 200), (2, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::ofstream(data + "settings.kv", std::ios::binary)
+        << "tasselfin-kv 1\nb\tTutorialCompleteFlag\t1\nend\n";
+    Session s;
+    s.run = host({"--headless", "--data-dir", data, "--clock", "=1800000000", "--seed", seed,
+                  "--script", dir_ + "session.txt"});
+    s.database = databaseText(data + "tasselfin.db");
+    s.settings = temp_.read("data" + std::to_string(number) + "/settings.kv");
+    return s;
+  };
+
+  const Session first = session("7");
+  ASSERT_EQ(first.run.status, 0) << first.run.err;
+  EXPECT_EQ(sceneLines(first.run.out),
+            (std::vector<std::string>{"Main", "Main", "LoginEvent", "LoginEvent", "Main"}))
+      << first.run.out;
+  EXPECT_NE(first.database.find("gift:\n1|"), std::string::npos) << first.database;
+  const Session again = session("7");
+  ASSERT_EQ(again.run.status, 0) << again.run.err;
+  EXPECT_EQ(again.run.out, first.run.out);
+  EXPECT_EQ(again.database, first.database);
+  EXPECT_EQ(again.settings, first.settings);
+
+  // Other seeds draw otherwise somewhere along the way.
+  bool differs = false;
+  for (const char* seed : {"8", "9"}) {
+    const Session other = session(seed);
+    ASSERT_EQ(other.run.status, 0) << other.run.err;
+    differs = differs || other.database != first.database || other.run.out != first.run.out;
+  }
+  EXPECT_TRUE(differs) << first.database;
+}
+
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 6> kArgs{{
+  const std::array<std::vector<std::string>, 7> kArgs{{
       {"--window", "wide"},
+      {"--seed", "-1"},
       {"--clock", "tomorrow"},
       {"--clock", "=9223372036854775807"},
       {"--frobnicate"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ using desktop::HostOptions;
 using desktop::Script;
 
 TEST(HostOptions, ReadsEveryOption) {
-  const std::vector<const char*> argv{
-      "tasselfin", "--data-dir", "/tmp/d",      "--assets", "pack", "--headless", "--window",
-      "360x640",   "--clock",    "=1700000000", "--script", "-",    "--ad-host",  "127.0.0.1:8123"};
+  const std::vector<const char*> argv{"tasselfin", "--data-dir",     "/tmp/d",   "--assets",
+                                      "pack",      "--headless",     "--window", "360x640",
+                                      "--clock",   "=1700000000",    "--script", "-",
+                                      "--ad-host", "127.0.0.1:8123", "--seed",   "4294967295"};
   HostOptions options;
   std::string error;
   ASSERT_TRUE(HostOptions::parse(static_cast<int>(argv.size()), argv.data(), &options, &error))
@@ -32,6 +34,8 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(options.clockValue, 1700000000);
   EXPECT_EQ(options.script, "-");
   EXPECT_EQ(options.adHost, "127.0.0.1:8123");
+  EXPECT_TRUE(options.seeded);
+  EXPECT_EQ(options.seed, 4294967295u);
 }
 
 TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
@@ -61,6 +65,44 @@ TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
       EXPECT_NE(error.find("--ad-host"), std::string::npos) << error;
     }
   }
+}
+
+TEST(HostOptions, SeedForms) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::uint32_t seed;
+  };
+  constexpr std::array<Case, 9> kCases{{
+      {"0", true, 0},
+      {"7", true, 7},
+      {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0},
+      {"-1", false, 0},
+      {"+7", false, 0},
+      {" 7", false, 0},
+      {"7x", false, 0},
+      {"", false, 0},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<const char*> argv{"tasselfin", "--seed", c.text};
+    HostOptions options;
+    std::string error;
+    ASSERT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("--seed wants a whole number from 0 to 4294967295"), std::string::npos)
+          << error;
+      continue;
+    }
+    EXPECT_TRUE(options.seeded);
+    EXPECT_EQ(options.seed, c.seed);
+  }
+  HostOptions unseeded;
+  std::string error;
+  const std::vector<const char*> bare{"tasselfin"};
+  ASSERT_TRUE(HostOptions::parse(1, bare.data(), &unseeded, &error));
+  EXPECT_FALSE(unseeded.seeded) << "without the option the real random numbers stay";
 }
 
 TEST(HostOptions, ClockForms) {

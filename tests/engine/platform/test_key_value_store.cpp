@@ -183,6 +183,27 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideBeforeTheNextFlush) {
   EXPECT_EQ(store().getInt("AppLaunchCount"), 2);
 }
 
+TEST_F(KeyValueStoreTest, AFailedFlushOfADamagedStoreLeavesTheStoreInPlace) {
+  const std::string damaged = flipped(writeThreeSettings(storeFile()), "42");
+  folder.write("writable/settings.kv", damaged);
+  store().reload();
+  store().setInt("AppLaunchCount", 1);
+  // A folder where the temporary file goes: the write fails after the damaged file is set aside.
+  std::filesystem::create_directories(storeFile() + ".tmp");
+  EXPECT_FALSE(store().flush());
+  EXPECT_EQ(folder.read("writable/settings.kv"), damaged) << "the damaged store is still the store";
+  EXPECT_EQ(folder.read("writable/settings.kv.damaged"), damaged);
+  store().reload();
+  EXPECT_EQ(store().getString("CurrentBGM"), "bgm_main") << "what still parsed is still read";
+
+  std::filesystem::remove(storeFile() + ".tmp");
+  store().setInt("AppLaunchCount", 2);
+  ASSERT_TRUE(store().flush());
+  store().reload();
+  EXPECT_EQ(store().getInt("AppLaunchCount"), 2);
+  EXPECT_TRUE(store().getBool("SoundOffFlag"));
+}
+
 TEST_F(KeyValueStoreTest, OutsideWriterIsSeenByTheNextGet) {
   // The host sets its flag from its own thread, through the same instance.
   EXPECT_FALSE(store().getBool("SaveImageFlag"));
