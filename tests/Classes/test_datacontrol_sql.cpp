@@ -204,7 +204,7 @@ TEST_F(DataControlSQLTest, InsertAllStoresEveryRowOrNone) {
 TEST_F(DataControlSQLTest, InsertAllOnABusyFileStoresNothingAndLeavesItUsable) {
   DataControlSQL* db = database();
   // Another connection holds the write lock for the length of the call.
-  gamedata::RawDb other = gamedata::openRaw(copyPath());
+  gamedata::SqliteDb other = gamedata::openRaw(copyPath());
   ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_FALSE(db->insertAll({{"area", "id, number", "1, 1"}}));
   ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
