@@ -13,7 +13,6 @@ usage: check.py --host build/test/desktop/tasselfin [--play FILE] [--keep DIR]
 
 import argparse
 import os
-import shlex
 import shutil
 import sqlite3
 import struct
