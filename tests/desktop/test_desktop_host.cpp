@@ -635,22 +635,6 @@ TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
   }
 }
 
-TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
-  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
-  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
-                      "--ad-host", "127.0.0.1:8123"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
-            std::string::npos)
-      << temp_.read("data/settings.kv");
-
-  // A later run without the option is back on the library's own server.
-  run = script("wait 1.5\nquit\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
-      << temp_.read("data/settings.kv");
-}
-
 // Every row of every table, in a fixed order, as text: what two runs are compared by.
 std::string databaseText(const std::string& path) {
   sqlite3* db = nullptr;
@@ -749,6 +733,22 @@ TEST_F(DesktopHostTest, TheSameSeedAndClockReplayTheSameSession) {
     differs = differs || other.database != first.database || other.run.out != first.run.out;
   }
   EXPECT_TRUE(differs) << first.database;
+}
+
+TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunOnly) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.5\nquit\n";
+  HostRun run = host({"--headless", "--data-dir", dir_ + "data", "--script", dir_ + "session.txt",
+                      "--ad-host", "127.0.0.1:8123"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t127.0.0.1:8123\n"),
+            std::string::npos)
+      << temp_.read("data/settings.kv");
+
+  // A later run without the option is back on the library's own server.
+  run = script("wait 1.5\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(temp_.read("data/settings.kv").find("s\tHouseAdHost\t\n"), std::string::npos)
+      << temp_.read("data/settings.kv");
 }
 
 TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {

@@ -17,10 +17,10 @@ using desktop::HostOptions;
 using desktop::Script;
 
 TEST(HostOptions, ReadsEveryOption) {
-  const std::vector<const char*> argv{"tasselfin", "--data-dir",     "/tmp/d",   "--assets",
-                                      "pack",      "--headless",     "--window", "360x640",
-                                      "--clock",   "=1700000000",    "--script", "-",
-                                      "--ad-host", "127.0.0.1:8123", "--seed",   "4294967295"};
+  const std::vector<const char*> argv{
+      "tasselfin", "--data-dir", "/tmp/d",      "--assets", "pack", "--headless", "--window",
+      "360x640",   "--clock",    "=1700000000", "--script", "-",    "--seed",     "4294967295",
+      "--ad-host", "127.0.0.1:8123"};
   HostOptions options;
   std::string error;
   ASSERT_TRUE(HostOptions::parse(static_cast<int>(argv.size()), argv.data(), &options, &error))
@@ -33,38 +33,9 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_EQ(options.clock, HostOptions::Clock::Set);
   EXPECT_EQ(options.clockValue, 1700000000);
   EXPECT_EQ(options.script, "-");
-  EXPECT_EQ(options.adHost, "127.0.0.1:8123");
   EXPECT_TRUE(options.seeded);
   EXPECT_EQ(options.seed, 4294967295u);
-}
-
-TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
-  struct Case {
-    const char* text;
-    bool ok;
-  };
-  constexpr std::array<Case, 8> kCases{{
-      {"127.0.0.1:8123", true},
-      {"ads.example", true},
-      {"[::1]:8080", true},
-      {"", false},
-      {"host/path", false},
-      {"user@host", false},
-      {"host:80 x", false},
-      {"http://host", false},
-  }};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.text);
-    const std::vector<const char*> argv{"tasselfin", "--ad-host", c.text};
-    HostOptions options;
-    std::string error;
-    EXPECT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
-    if (c.ok) {
-      EXPECT_EQ(options.adHost, c.text);
-    } else {
-      EXPECT_NE(error.find("--ad-host"), std::string::npos) << error;
-    }
-  }
+  EXPECT_EQ(options.adHost, "127.0.0.1:8123");
 }
 
 TEST(HostOptions, SeedForms) {
@@ -103,6 +74,35 @@ TEST(HostOptions, SeedForms) {
   const std::vector<const char*> bare{"tasselfin"};
   ASSERT_TRUE(HostOptions::parse(1, bare.data(), &unseeded, &error));
   EXPECT_FALSE(unseeded.seeded) << "without the option the real random numbers stay";
+}
+
+TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  constexpr std::array<Case, 8> kCases{{
+      {"127.0.0.1:8123", true},
+      {"ads.example", true},
+      {"[::1]:8080", true},
+      {"", false},
+      {"host/path", false},
+      {"user@host", false},
+      {"host:80 x", false},
+      {"http://host", false},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<const char*> argv{"tasselfin", "--ad-host", c.text};
+    HostOptions options;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(3, argv.data(), &options, &error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(options.adHost, c.text);
+    } else {
+      EXPECT_NE(error.find("--ad-host"), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(HostOptions, ClockForms) {

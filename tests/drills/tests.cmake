@@ -1,18 +1,19 @@
 # The kill drill (tools/drills/kill) as CI runs it: a short round of 20 kills of
 # the headless host, half over kept data folders, half over fresh ones. The host
-# runs a Java VM, so the round takes the JVM tests' sanitizer settings and label.
-# Beside it, the drill's own checks against folders broken on purpose.
+# runs a Java VM, so the round takes the JVM tests' label and signal settings; it
+# leaves leaks to the other host tests, as the leak check at each exit scans the
+# VM's heap for most of a second. Beside it, the drill's own checks against
+# folders broken on purpose.
 
 find_program(TASSELFIN_PYTHON python3 REQUIRED)
-if(TARGET tasselfin)
 add_test(NAME kill_drill
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/drills/kill
-          --host $<TARGET_FILE:tasselfin> --pack ${CMAKE_BINARY_DIR}/assets --kills 20)
+          --host $<TARGET_FILE:tasselfin> --pack ${CMAKE_BINARY_DIR}/assets --kills 20
+          --jobs 5 --folders 3)
 set_tests_properties(kill_drill PROPERTIES
   LABELS jvm
   TIMEOUT 300
-  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${TASSELFIN_JVM_TEST_ENV}")
-endif()
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=0")
 
 add_test(NAME kill_drill_checks
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/drills/test_kill_checks.py
