@@ -13,7 +13,6 @@
 #include "ShopChild.h"
 #include "Sound.h"
 #include "engine/app/Director.h"
-#include "engine/scene/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"

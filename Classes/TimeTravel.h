@@ -9,7 +9,7 @@
 namespace engine {
 class Creator;
 class Scene;
-}
+}  // namespace engine
 
 class TimeTravel : public engine::Layer {
  public:

@@ -10,7 +10,7 @@ struct ContextAttributes {
 };
 
 class Application {
-public:
+ public:
   // The application registered last; null before any is made.
   static Application* instance();
   static void setContextAttributes(const ContextAttributes& attrs);
@@ -24,7 +24,7 @@ public:
   // Called before the surface is made; sets the attributes through setContextAttributes.
   virtual void initContextAttributes() = 0;
 
-protected:
+ protected:
   Application();
 };
 

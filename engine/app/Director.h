@@ -86,7 +86,7 @@ class Director final : public Stage {
   // Tears down the running scene and caches (end of a test or of the process).
   void reset();
 
-private:
+ private:
   Director();
 
   // The stage's side for nodes and widgets; the action manager and touch dispatcher do the work.

@@ -12,7 +12,11 @@ struct Vec2 {
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
   constexpr bool operator==(Vec2 o) const { return x == o.x && y == o.y; }
   constexpr bool operator!=(Vec2 o) const { return !(*this == o); }
 };
@@ -46,7 +50,9 @@ struct Color4B {
   constexpr Color4B() = default;
   constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_ = 255)
       : r(r_), g(g_), b(b_), a(a_) {}
-  constexpr bool operator==(Color4B o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+  constexpr bool operator==(Color4B o) const {
+    return r == o.r && g == o.g && b == o.b && a == o.a;
+  }
   constexpr bool operator!=(Color4B o) const { return !(*this == o); }
   static constexpr Color4B black() { return {0, 0, 0, 255}; }
   static constexpr Color4B white() { return {255, 255, 255, 255}; }

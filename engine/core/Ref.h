@@ -12,7 +12,7 @@
 namespace engine {
 
 class Ref {
-public:
+ public:
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
@@ -25,16 +25,16 @@ public:
   Ref* autorelease();
   int referenceCount() const { return refCount_; }
 
-protected:
+ protected:
   Ref() = default;
 
-private:
+ private:
   int refCount_ = 1;
 };
 
 // Releases every queued object once; the director drains it at the end of each frame.
 class AutoreleasePool {
-public:
+ public:
   static AutoreleasePool& instance();
   void add(Ref* object);
   // Releases the objects queued so far; objects queued while draining wait for the next drain.
@@ -45,13 +45,20 @@ public:
 // Owning handle for engine-side holders (the director's scenes, caches).
 template <class T>
 class RefPtr {
-public:
+ public:
   RefPtr() = default;
-  RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+  RefPtr(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }  // NOLINT: implicit by design
   RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
   RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
-  ~RefPtr() { if (p_) p_->release(); }
+  RefPtr& operator=(RefPtr o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~RefPtr() {
+    if (p_) p_->release();
+  }
   T* get() const { return p_; }
   T* operator->() const { return p_; }
   T& operator*() const { return *p_; }
@@ -59,7 +66,7 @@ public:
   void reset() { RefPtr().swap(*this); }
   void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
-private:
+ private:
   T* p_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ class Renderer;
 class TouchListener;
 
 class Node : public Ref {
-public:
+ public:
   static constexpr int kNoTag = -1;
 
   // Allocates, initialises and autoreleases a plain node.
@@ -134,14 +134,14 @@ public:
   // Stops and forgets every timer, action and listener of the subtree.
   void cleanup();
 
-protected:
+ protected:
   Node();
   friend class Creator;
   // Lets subclasses build into an inner node (scroll views forward to their container).
   void addChildDirect(Node* child, int localZ, int tag);
   void removeChildDirect(Node* child, bool doCleanup);
 
-private:
+ private:
   void sortChildren() const;
 
   Vec2 position_;

@@ -38,9 +38,9 @@ inline bool writeCellScreenAssets(const std::string& root) {
   }
   for (int i = 1; i <= 5; ++i) {
     if (!writePng(root + "ui/shop/shop_item_" + std::to_string(i) + ".png", 80, 80,
-                       {static_cast<std::uint8_t>(40 * i), 90, 140, 255}) ||
+                  {static_cast<std::uint8_t>(40 * i), 90, 140, 255}) ||
         !writePng(root + "ui/anime/chara" + std::to_string(i) + "_eat1.png", 150, 120,
-                       {120, static_cast<std::uint8_t>(40 * i), 60, 255})) {
+                  {120, static_cast<std::uint8_t>(40 * i), 60, 255})) {
       return false;
     }
   }

@@ -73,10 +73,9 @@ inline bool writeMenuAssets(const std::string& root) {
   }
   for (int d = 0; d <= 9; ++d) {
     const std::string digit = std::to_string(d);
-    if (!writePng(root + "ui/number/number" + digit + ".png", digitWidth(d), 36,
-                       {0, 0, 0, 255}) ||
+    if (!writePng(root + "ui/number/number" + digit + ".png", digitWidth(d), 36, {0, 0, 0, 255}) ||
         !writePng(root + "ui/number/spnumber" + digit + ".png", digitWidth(d), 36,
-                       {200, 160, 0, 255})) {
+                  {200, 160, 0, 255})) {
       return false;
     }
   }

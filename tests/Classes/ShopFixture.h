@@ -65,7 +65,7 @@ inline bool writeShopAssets(const std::string& root) {
   }
   for (int i = 1; i <= 4; ++i) {
     if (!writePng(root + "ui/shop/shop_area_" + std::to_string(i) + ".png", 120, 100,
-                       {90, static_cast<std::uint8_t>(50 * i), 90, 255})) {
+                  {90, static_cast<std::uint8_t>(50 * i), 90, 255})) {
       return false;
     }
   }
@@ -93,8 +93,8 @@ class ShopTest : public CellScreenTest {
     for (int n = 1; n <= 5; ++n) {
       std::string png;
       const std::string file = harness->writable().file("served" + std::to_string(n) + ".png");
-      ASSERT_TRUE(engine::testing::writePng(
-          file, iconWidth(n), iconHeight(n), {static_cast<std::uint8_t>(40 * n), 120, 60, 255}));
+      ASSERT_TRUE(engine::testing::writePng(file, iconWidth(n), iconHeight(n),
+                                            {static_cast<std::uint8_t>(40 * n), 120, 60, 255}));
       icons.push_back(engine::FileUtils::instance().readAll(file));
     }
     engine::KeyValueStore::instance().setString(kHouseAdHostKey, serverHost());

@@ -53,8 +53,7 @@ class TutorialTest : public YardFixture {
     ASSERT_TRUE(writeYardAssets(root));
     ASSERT_TRUE(writeShopAssets(root));
     for (const TestPicture& p : tutorialPictures()) {
-      ASSERT_TRUE(
-          engine::testing::writePng(root + "ui/" + p.name, p.width, p.height, p.color));
+      ASSERT_TRUE(engine::testing::writePng(root + "ui/" + p.name, p.width, p.height, p.color));
     }
     for (int i = 1; i <= 4; ++i) {
       ASSERT_TRUE(engine::testing::writePng(

@@ -123,7 +123,7 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
   EXPECT_EQ(director.textureCache().pictureLimit().width, 1920);
   EXPECT_EQ(director.textureCache().pictureLimit().height, 1136);
   ASSERT_TRUE(engine::testing::writePng(harness->assets().file("ui/too_wide.png"), 1921, 2,
-                                             engine::Color4B::white()));
+                                        engine::Color4B::white()));
   EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
   EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);
   const auto calls = engine::PurchasePlugin::instance().calls();

@@ -288,7 +288,7 @@ TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
   EXPECT_EQ(first->contentSize(), engine::Size(24, 16));
 
   ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("new.png"), 30, 10,
-                                             engine::Color4B(200, 20, 20)));
+                                        engine::Color4B(200, 20, 20)));
   LazySprite* second = create(kIconUrl, "LazySprite/", true);
   ASSERT_NE(second, nullptr);
   answer(true, harness_.assets().read("new.png"), 200);
@@ -301,7 +301,7 @@ TEST_F(LazySpriteTest, ASecondDownloadOfTheSameUrlShowsTheNewPicture) {
 
   // Same size, same byte count, within the same instant: only the colour differs.
   ASSERT_TRUE(engine::testing::writePng(harness_.assets().file("blue.png"), 30, 10,
-                                             engine::Color4B(20, 20, 200)));
+                                        engine::Color4B(20, 20, 200)));
   ASSERT_EQ(harness_.assets().read("blue.png").size(), harness_.assets().read("new.png").size());
   LazySprite* third = create(kIconUrl, "LazySprite/", true);
   ASSERT_NE(third, nullptr);
@@ -334,7 +334,7 @@ TEST_F(LazySpriteTest, ADownloadedPictureBeyond4096PixelsASideIsNeverDecoded) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
     ASSERT_TRUE(engine::testing::writePng(harness_.assets().file(c.path + 1), c.w, c.h,
-                                               engine::Color4B(1, 2, 3)));
+                                          engine::Color4B(1, 2, 3)));
     server.route(c.path, harness_.assets().read(c.path + 1));
     {
       std::lock_guard<std::mutex> lock(logMutex_);

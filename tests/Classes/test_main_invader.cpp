@@ -39,7 +39,7 @@ class MainInvaderTest : public YardFixture {
     for (const char* name :
          {"invader/eat1.png", "invader/eat2.png", "invader/move1.png", "invader/move2.png"}) {
       ASSERT_TRUE(engine::testing::writePng(root + name, kInvaderWidth, kInvaderHeight,
-                                                 {120, 110, 100, 255}));
+                                            {120, 110, 100, 255}));
     }
     ASSERT_TRUE(
         engine::testing::writePng(root + "effect_shougeki.png", 80, 80, {250, 230, 90, 255}));

@@ -25,8 +25,8 @@ using namespace cameratest;
 class CameraHostTest : public gametest::RecordingHostTest<CameraTest> {
  protected:
   static void setHostSaveDelay(int millis) {
-    ASSERT_TRUE(engine::Jni::callStaticVoid(kHostActivityClassPath, "setSaveImageDelay", "(I)V",
-                                            {millis}));
+    ASSERT_TRUE(
+        engine::Jni::callStaticVoid(kHostActivityClassPath, "setSaveImageDelay", "(I)V", {millis}));
   }
 
   Main* openWholeYard() {
@@ -58,8 +58,8 @@ TEST_F(CameraHostTest, TheYardPictureGoesToTheHostWhoseReportOpensTheResultAndTh
   EXPECT_FALSE(DataControlUD::loadBool("SaveImageFlag"));
 
   tapInPopup(yard, "btn_tweet.png");
-  EXPECT_EQ(recorded(), (std::vector<std::string>{"saveImage " + file,
-                                                  "tweet " + file + " " + shareText()}));
+  EXPECT_EQ(recorded(),
+            (std::vector<std::string>{"saveImage " + file, "tweet " + file + " " + shareText()}));
   EXPECT_EQ(Common::getInstance()->goldenCoins, 3);
   EXPECT_EQ(query("SELECT number FROM coin WHERE id = 2"),
             (std::vector<std::vector<long long>>{{3}}));

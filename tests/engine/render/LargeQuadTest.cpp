@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-#include "support/Images.h"
 #include "engine/app/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "support/Images.h"
 #include "engine/app/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/PictureHeader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "support/Harness.h"
+#include "support/Images.h"
 
 namespace engine::testing {
 namespace {
