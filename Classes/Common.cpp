@@ -126,6 +126,11 @@ void Common::updateStayTime(int charaId, int seconds) {
   db->updateData("chara", "stay_time = " + str(total), condition);
 }
 
+void Common::creditVisit(int charaId, int animeId, int seconds) {
+  updateStayTime(charaId, seconds);
+  insertGift(charaId, animeId, seconds);
+}
+
 void Common::insertGift(int charaId, int animeId, int seconds) {
   DataControlSQL* db = DataControlSQL::getInstance();
   const int rate = stoi(csvField(getCSV("chara"), charaId - 1, 7));
@@ -229,6 +234,16 @@ const std::string& Common::csvField(const CsvTable& table, long long row, std::s
 
 bool Common::acceptsFood(const std::string& filter, int foodId) {
   return filter == "0" || filter.find(std::to_string(foodId)) != std::string::npos;
+}
+
+std::vector<Common::VisitCandidate> Common::visitCandidates(int toyId, int foodId) {
+  // Master "anime": 0 id, 1 toy, 2 cat, 3 food filter, 4 weight.
+  std::vector<VisitCandidate> found;
+  for (const std::vector<std::string>& row : getCSV("anime")) {
+    if (stoi(csvCell(row, 1)) != toyId || !acceptsFood(csvCell(row, 3), foodId)) continue;
+    found.push_back({csvCell(row, 0), csvCell(row, 2), stoi(csvCell(row, 4))});
+  }
+  return found;
 }
 
 CsvTable Common::parseCSV(const std::string& text) {

@@ -38,6 +38,8 @@ class Common {
   // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has
   // none, and the (cat, toy) favourite when it is new.
   void insertGift(int charaId, int animeId, int seconds);
+  // Credits a finished stay: the cat's total first, then its gift, as every settlement does.
+  void creditVisit(int charaId, int animeId, int seconds);
   // True when no bonus was given yet or the last one was given on an earlier local day.
   bool checkLoginEvents();
   // The stored "TutorialCompleteFlag".
@@ -57,6 +59,14 @@ class Common {
   // The visit patterns' food rule: filter "0" takes any food, any other text takes a food whose
   // decimal id occurs in it anywhere (so "12" takes food 1 as well).
   static bool acceptsFood(const std::string& filter, int foodId);
+  // A visit pattern of master "anime" that may be drawn: its texts as they stand.
+  struct VisitCandidate {
+    std::string id;
+    std::string charaId;
+    long long weight = 0;
+  };
+  // The patterns of master "anime" for the toy that accept the food, in file order.
+  static std::vector<VisitCandidate> visitCandidates(int toyId, int foodId);
   // Splits at each separator not preceded by a backslash (which is removed); empty pieces are
   // kept except the last.
   static std::vector<std::string> split(std::string text, std::string separator);

@@ -83,8 +83,7 @@ void sendAwayCharas(int foodId, std::time_t now) {
     if (now < a) continue;
     const int charaId = DataControlSQL::valueOf(toy, "chara_id");
     const int stay = static_cast<int>(now - a);
-    Common::getInstance()->updateStayTime(charaId, stay);
-    Common::getInstance()->insertGift(charaId, animeId, stay);
+    Common::getInstance()->creditVisit(charaId, animeId, stay);
   }
 }
 

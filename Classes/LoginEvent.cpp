@@ -166,9 +166,7 @@ bool LoginEvent::init() {
   if (!engine::Layer::init()) return false;
   // No row can be drawn: there is no bonus to give, and the routing opens the yard instead.
   if (weightTotal(Common::getCSV("login")) < 1) return false;
-  const bool off = DataControlUD::loadBool("SoundOffFlag");
-  Sound::switchBGM(!off);
-  Sound::switchSE(!off);
+  Sound::applySoundSetting();
   Sound::playBGM("bgm_main");
   setBG();
   setHeader();

@@ -102,42 +102,22 @@ struct Visit {
 
 // Credits a finished stay to the cat and leaves its gift, in that order.
 void creditStay(int charaId, int animeId, std::time_t seconds) {
-  Common* common = Common::getInstance();
-  common->updateStayTime(charaId, static_cast<int>(seconds));
-  common->insertGift(charaId, animeId, static_cast<int>(seconds));
+  Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
 }
 
 void creditStay(const Visit& visit, std::time_t seconds) {
   creditStay(visit.charaId, visit.animeId, seconds);
 }
 
-// A visit pattern that may be drawn for a toy: the anime row's texts as they stand.
-struct Candidate {
-  std::string id;
-  std::string charaId;
-  long long weight;
-};
-
-std::vector<Candidate> candidatesFor(int toyId, int foodId) {
-  std::vector<Candidate> candidates;
-  for (const std::vector<std::string>& row : Common::getCSV("anime")) {
-    if (Common::stoi(Common::csvCell(row, 1)) != toyId ||
-        !Common::acceptsFood(Common::csvCell(row, 3), foodId))
-      continue;
-    candidates.push_back(
-        {Common::csvCell(row, 0), Common::csvCell(row, 2), Common::stoi(Common::csvCell(row, 4))});
-  }
-  return candidates;
-}
-
 // A single candidate is taken whatever its weight; among more the weighted draw decides, and
 // weights that add up to nothing leave the toy without a visit.
-std::optional<Candidate> chooseCandidate(const std::vector<Candidate>& candidates) {
+std::optional<Common::VisitCandidate> chooseCandidate(
+    const std::vector<Common::VisitCandidate>& candidates) {
   if (candidates.empty()) return std::nullopt;
   if (candidates.size() == 1) return candidates.front();
   std::vector<long long> weights;
   weights.reserve(candidates.size());
-  for (const Candidate& candidate : candidates) weights.push_back(candidate.weight);
+  for (const Common::VisitCandidate& candidate : candidates) weights.push_back(candidate.weight);
   const std::optional<std::size_t> chosen = RandomDraw::weighted(weights);
   if (!chosen) return std::nullopt;
   return candidates[*chosen];
@@ -194,9 +174,7 @@ Main::~Main() = default;
 
 bool Main::init() {
   if (!engine::Layer::init()) return false;
-  const bool soundOn = !DataControlUD::loadBool("SoundOffFlag");
-  Sound::switchBGM(soundOn);
-  Sound::switchSE(soundOn);
+  Sound::applySoundSetting();
   setBG();
   // The invader's stored visits are settled here, then the souvenirs due are granted: both
   // before the contents, which may end visits.
@@ -442,7 +420,8 @@ void Main::drawCharas() {
     if (!Visit(*toy).none()) continue;
 
     const int toyId = column(*toy, "id");
-    const std::optional<Candidate> chosen = chooseCandidate(candidatesFor(toyId, foodId));
+    const std::optional<Common::VisitCandidate> chosen =
+        chooseCandidate(Common::visitCandidates(toyId, foodId));
     if (!chosen) continue;
 
     const CsvTable toyMaster = Common::getCSV("toy");
@@ -820,12 +799,7 @@ void Main::setHeader() {
       addToHeader(engine::Button::create("btn_sound_on.png", "btn_sound_off.png"), 1.23f);
   sound->setBright(!DataControlUD::loadBool("SoundOffFlag"));
   sound->addTouchEventListener([sound](engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    const bool off = DataControlUD::loadBool("SoundOffFlag");
-    Sound::switchBGM(off);
-    Sound::switchSE(off);
-    DataControlUD::saveBool("SoundOffFlag", !off);
-    sound->setBright(off);
+    if (type == engine::TouchEventType::Ended) sound->setBright(Sound::toggleSoundSetting());
   });
 }
 

@@ -68,3 +68,17 @@ void Sound::resumeSE() {
 void Sound::switchSE(bool on) {
   engine::Audio::instance().setEffectsVolume(on ? 1.0f : 0.0f);
 }
+
+void Sound::applySoundSetting() {
+  const bool on = !DataControlUD::loadBool("SoundOffFlag");
+  switchBGM(on);
+  switchSE(on);
+}
+
+bool Sound::toggleSoundSetting() {
+  const bool off = DataControlUD::loadBool("SoundOffFlag");
+  switchBGM(off);
+  switchSE(off);
+  DataControlUD::saveBool("SoundOffFlag", !off);
+  return off;
+}

@@ -29,4 +29,9 @@ class Sound {
   static void resumeSE();
   // Effect volume 1.0 when on, 0.0 when off.
   static void switchSE(bool on);
+  // Music and effects on or off as the stored "SoundOffFlag" says, when a screen is built.
+  static void applySoundSetting();
+  // The sound switch: music and effects turned the other way, "SoundOffFlag" saved (flushed);
+  // true when sound is now on.
+  static bool toggleSoundSetting();
 };

@@ -53,9 +53,7 @@ bool ToyPutAway::clearAndCredit(int toyId) {
   if (!db->updateData("toy", kClearPlacement, condition)) return false;
   if (charaId != 0 && animeId != 0 && now > arrival) {
     const int stay = static_cast<int>(std::min(now, leave) - arrival);
-    Common* common = Common::getInstance();
-    common->updateStayTime(charaId, stay);
-    common->insertGift(charaId, animeId, stay);
+    Common::getInstance()->creditVisit(charaId, animeId, stay);
   }
   return true;
 }

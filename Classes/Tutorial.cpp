@@ -137,9 +137,7 @@ Tutorial::~Tutorial() = default;
 
 bool Tutorial::init() {
   if (!engine::Layer::init()) return false;
-  const bool soundOn = !DataControlUD::loadBool("SoundOffFlag");
-  Sound::switchBGM(soundOn);
-  Sound::switchSE(soundOn);
+  Sound::applySoundSetting();
   Sound::playBGM("bgm_main");
   setTutorial1();
   setAD();
@@ -162,11 +160,7 @@ void Tutorial::setTutorial1() {
   engine::Layer* layer = engine::Layer::create();
   layer->setContentSize(visible());
   addChild(layer, 0, kTagTutorialStage);
-  setBGMain(layer);
-  setHeader(layer, true);
-  setCoins(layer);
-  setMenu(layer, 2);
-  setFood(layer, 0, false);
+  setYardStage(layer, 2, 0, false);
   addBoard(layer, "tutorial1.png", kYardBoardY);
   setPointer(layer, at({0.39f, 0.2f}), false);
 }
@@ -281,11 +275,7 @@ void Tutorial::setBuyPopup(int toyId, int coinKind, const std::string& name,
 void Tutorial::setTutorial5() {
   engine::Node* layer = emptyStage();
   if (layer == nullptr) return;
-  setBGMain(layer);
-  setHeader(layer, true);
-  setCoins(layer);
-  setMenu(layer, 0);
-  setFood(layer, 0, false);
+  setYardStage(layer, 0, 0, false);
   bool spotOne = false;
   engine::Vec2 pointer;
   for (const std::vector<std::string>& spot : Common::getCSV("toy_spot")) {
@@ -321,11 +311,7 @@ void Tutorial::setTutorial5() {
 void Tutorial::setTutorial6() {
   engine::Node* layer = emptyStage();
   if (layer == nullptr) return;
-  setBGMain(layer);
-  setHeader(layer, true);
-  setCoins(layer);
-  setMenu(layer, 0);
-  setFood(layer, 0, true);
+  setYardStage(layer, 0, 0, true);
   addToy(layer, chosenToyId, chosenSpotPosition, kZToyJustPlaced);
   addBoard(layer, "tutorial4.png", kYardBoardY);
   const engine::Vec2 food = foodSpotPoint();
@@ -381,11 +367,7 @@ void Tutorial::setPlacePopup(int foodId) {
 void Tutorial::setTutorial8() {
   engine::Node* layer = emptyStage();
   if (layer == nullptr) return;
-  setBGMain(layer);
-  setHeader(layer, true);
-  setCoins(layer);
-  setMenu(layer, 0);
-  setFood(layer, chosenFoodId, false);
+  setYardStage(layer, 0, chosenFoodId, false);
   addToy(layer, chosenToyId, chosenSpotPosition, kZToyJustPlaced);
 
   runAction(engine::Sequence::create(
@@ -416,11 +398,7 @@ void Tutorial::setTutorial9() {
   engine::Sprite* cover =
       addSprite(layer, "white.png", {0.5f, 1.0f}, at({0.5f, 1.0f}), kZWhiteCover);
   cover->runAction(Animations::timeTravelEndAction());
-  setBGMain(layer);
-  setHeader(layer, true);
-  setCoins(layer);
-  setMenu(layer, 0);
-  setFood(layer, chosenFoodId, false);
+  setYardStage(layer, 0, chosenFoodId, false);
 
   const std::optional<TutorialSeed::Visit> visit =
       TutorialSeed::drawVisit(chosenToyId, chosenFoodId);
@@ -499,12 +477,7 @@ void Tutorial::setHeader(engine::Node* layer, bool yardButtons) {
       ScreenFrame::createButton("btn_sound_on.png", "btn_sound_off.png", nullptr), 1.23f);
   sound->setBright(!DataControlUD::loadBool("SoundOffFlag"));
   sound->addTouchEventListener([sound](engine::Widget*, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::Ended) return;
-    const bool off = DataControlUD::loadBool("SoundOffFlag");
-    Sound::switchBGM(off);
-    Sound::switchSE(off);
-    DataControlUD::saveBool("SoundOffFlag", !off);
-    sound->setBright(off);
+    if (type == engine::TouchEventType::Ended) sound->setBright(Sound::toggleSoundSetting());
   });
 }
 
@@ -559,6 +532,14 @@ void Tutorial::setFood(engine::Node* layer, int foodId, bool enabled) {
   engine::Sprite* plus = addSprite(button, "btn_food_setti_plus.png", {0.5f, 0.5f},
                                    {size.width * 0.5f, size.height * 0.75f}, kZBadge);
   plus->runAction(Animations::foodPlusIconAction());
+}
+
+void Tutorial::setYardStage(engine::Node* stage, int liveStep, int foodId, bool foodEnabled) {
+  setBGMain(stage);
+  setHeader(stage, true);
+  setCoins(stage);
+  setMenu(stage, liveStep);
+  setFood(stage, foodId, foodEnabled);
 }
 
 void Tutorial::setPointer(engine::Node* layer, engine::Vec2 point, bool upper) {

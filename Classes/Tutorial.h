@@ -75,6 +75,9 @@ class Tutorial : public engine::Layer {
   // The food spot: food 0 the set-food button (tag 13, opens step 7), else that food (tag 12,
   // inert); either takes touches only when enabled, and looks the same both ways.
   void setFood(engine::Node* stage, int foodId, bool enabled);
+  // The yard as every yard step shows it: background, header with the yard's buttons, balances,
+  // footer and food spot, through the builders above.
+  void setYardStage(engine::Node* stage, int liveStep, int foodId, bool foodEnabled);
   // The one pointer (tag 1), moved to point with the upper or the lower picture.
   void setPointer(engine::Node* stage, engine::Vec2 point, bool upper);
   // A title at the menu screens' title place.

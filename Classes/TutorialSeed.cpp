@@ -11,11 +11,6 @@
 namespace {
 
 enum AnimeColumn : std::size_t {
-  kAnimeId = 0,
-  kAnimeToy = 1,
-  kAnimeChara = 2,
-  kAnimeFoodFilter = 3,
-  kAnimeWeight = 4,
   kAnimeStayMin = 5,
   kAnimeStayMax = 6,
 };
@@ -33,17 +28,6 @@ std::string str(long long value) {
 
 }  // namespace
 
-std::vector<TutorialSeed::Candidate> TutorialSeed::candidates(int toyId, int foodId) {
-  std::vector<Candidate> found;
-  for (const std::vector<std::string>& row : Common::getCSV("anime")) {
-    if (Common::stoi(Common::csvCell(row, kAnimeToy)) != toyId) continue;
-    if (!Common::acceptsFood(Common::csvCell(row, kAnimeFoodFilter), foodId)) continue;
-    found.push_back({Common::csvCell(row, kAnimeId), Common::csvCell(row, kAnimeChara),
-                     Common::stoi(Common::csvCell(row, kAnimeWeight))});
-  }
-  return found;
-}
-
 std::optional<TutorialSeed::Candidate> TutorialSeed::choose(
     const std::vector<Candidate>& candidates) {
   if (candidates.empty()) return std::nullopt;
@@ -57,7 +41,7 @@ std::optional<TutorialSeed::Candidate> TutorialSeed::choose(
 }
 
 std::optional<TutorialSeed::Visit> TutorialSeed::drawVisit(int toyId, int foodId) {
-  const std::optional<Candidate> chosen = choose(candidates(toyId, foodId));
+  const std::optional<Candidate> chosen = choose(Common::visitCandidates(toyId, foodId));
   if (!chosen) {
     engine::platformLog(engine::LogLevel::Error, "TutorialSeed",
                         "master anime has no visit pattern for toy %d and food %d", toyId, foodId);

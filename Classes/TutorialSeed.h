@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Common.h"
+
 class TutorialSeed {
  public:
   TutorialSeed() = delete;
@@ -21,12 +23,7 @@ class TutorialSeed {
   static constexpr int kStartNormalCoins = 200;
   static constexpr int kStartGoldenCoins = 0;
 
-  // A visit pattern of master "anime" that may be drawn: its texts as they stand.
-  struct Candidate {
-    std::string id;
-    std::string charaId;
-    long long weight = 0;
-  };
+  using Candidate = Common::VisitCandidate;
   // The first cat's visit: the pattern, its cat and the stay in seconds.
   struct Visit {
     std::string animeId;
@@ -42,9 +39,6 @@ class TutorialSeed {
     int goldenCoins = kStartGoldenCoins;
   };
 
-  // The patterns of master "anime" for the toy that accept the food ("0", or a text holding
-  // the food's id), in file order.
-  static std::vector<Candidate> candidates(int toyId, int foodId);
   // One candidate is taken without a draw; among more the weighted draw decides, and weights
   // that add up to nothing take the first. Nothing only when there is no candidate.
   static std::optional<Candidate> choose(const std::vector<Candidate>& candidates);
