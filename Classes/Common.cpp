@@ -100,19 +100,28 @@ bool Common::updateCoin(int kind, int amount, bool add) {
   if (kind == kCoinNormal) balance = &normalCoins;
   if (kind == kCoinGolden) balance = &goldenCoins;
   if (balance == nullptr) return false;
-  // In 64 bits, so that no amount can overflow before the clamp.
-  long long value =
-      static_cast<long long>(*balance) + (add ? amount : -static_cast<long long>(amount));
+  std::optional<std::int32_t>& staged = kind == kCoinNormal ? stagedNormal_ : stagedGolden_;
+  // In 64 bits, so that no amount can overflow before the clamp. Inside a deal a second change
+  // starts from what the first one wrote.
+  long long value = static_cast<long long>(staged.value_or(*balance)) +
+                    (add ? amount : -static_cast<long long>(amount));
   if (value < 0) value = 0;
   if (value > std::numeric_limits<std::int32_t>::max())
     value = std::numeric_limits<std::int32_t>::max();
-  // The balance follows the table: a failed write must not show coins that the next start
-  // would not find.
-  if (!DataControlSQL::getInstance()->updateData("coin", "number = " + str(value),
-                                                 "id = " + str(kind))) {
-    return false;
-  }
-  *balance = static_cast<std::int32_t>(value);
+  DataControlSQL* db = DataControlSQL::getInstance();
+  // The balance follows the table: a failed write, or a deal rolled back after it, must not show
+  // coins that the next start would not find.
+  if (!db->updateData("coin", "number = " + str(value), "id = " + str(kind))) return false;
+  const std::optional<std::int32_t> previous = staged;
+  staged = static_cast<std::int32_t>(value);
+  db->whenSettled([balance, &staged, previous, value](bool committed) {
+    if (!committed) {
+      staged = previous;
+      return;
+    }
+    *balance = static_cast<std::int32_t>(value);
+    staged.reset();
+  });
   return true;
 }
 

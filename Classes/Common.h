@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ class Common {
   // Loads the balances from table `coin`; 200 and 0 while the table has no row.
   void setCoins();
   // Adds or subtracts coins of a CoinKind, clamped at 0, and writes the table; the balance
-  // changes only when the write succeeded, and the result says whether it did. Any other kind
-  // does nothing and gives false.
+  // changes only when the write succeeded (inside a deal of DataControlSQL, once the deal is
+  // committed), and the result says whether it did. Any other kind does nothing and gives false.
   bool updateCoin(int kind, int amount, bool add);
   // Adds a finished visit to the cat's total stay; a cat without a `chara` row gets nothing.
   void updateStayTime(int charaId, int seconds);
@@ -92,6 +93,9 @@ class Common {
  private:
   Common() = default;
   static Common*& slot();
+  // What an open deal has written of each balance, until it settles.
+  std::optional<std::int32_t> stagedNormal_;
+  std::optional<std::int32_t> stagedGolden_;
   Common(const Common&) = delete;
   Common& operator=(const Common&) = delete;
 };

@@ -96,27 +96,77 @@ DataControlSQL::Connection DataControlSQL::connectDB() const {
   return db;
 }
 
+DataControlSQL::Use DataControlSQL::use() const {
+  Use u;
+  if (!deals_.empty()) {
+    u.db = deals_.front().connection.get();
+    return u;
+  }
+  u.owned = connectDB();
+  u.db = u.owned.get();
+  return u;
+}
+
 bool DataControlSQL::execute(const std::string& statement) {
-  const Connection db = connectDB();
-  if (!db) return false;
-  return run(db.get(), statement);
+  const Use u = use();
+  if (u.db == nullptr) return false;
+  return run(u.db, statement);
+}
+
+bool DataControlSQL::runTransaction(const std::function<bool()>& writes) {
+  const bool outer = deals_.empty();
+  Deal deal;
+  if (outer) {
+    deal.connection = connectDB();
+    if (!deal.connection) return false;
+    // Immediate: the write lock is taken at the start, so a busy file fails before any write.
+    if (!run(deal.connection.get(), "BEGIN IMMEDIATE;")) return false;
+  } else if (!run(deals_.front().connection.get(), "SAVEPOINT deal;")) {
+    return false;
+  }
+  deals_.push_back(std::move(deal));
+  sqlite3* db = deals_.front().connection.get();
+
+  bool stored = writes();
+  if (stored) stored = run(db, outer ? "COMMIT;" : "RELEASE deal;");
+  if (!stored) {
+    // A commit refused (a busy file) leaves the transaction open; the close would roll it back
+    // as well, this only says so.
+    run(db, outer ? "ROLLBACK;" : "ROLLBACK TO deal; RELEASE deal;");
+  }
+
+  Deal ended = std::move(deals_.back());
+  deals_.pop_back();
+  if (stored && !outer) {
+    // Settled only with the deal around it.
+    for (auto& done : ended.settled) deals_.back().settled.push_back(std::move(done));
+    return true;
+  }
+  ended.connection.reset();
+  // A rollback unwinds newest first, so a value restored by an early write is the last one put.
+  if (stored) {
+    for (auto& done : ended.settled) done(true);
+  } else {
+    for (auto it = ended.settled.rbegin(); it != ended.settled.rend(); ++it) (*it)(false);
+  }
+  return stored;
+}
+
+void DataControlSQL::whenSettled(std::function<void(bool committed)> done) {
+  if (deals_.empty()) {
+    done(true);
+    return;
+  }
+  deals_.back().settled.push_back(std::move(done));
 }
 
 bool DataControlSQL::insertAll(const std::vector<Insert>& inserts) {
-  const Connection db = connectDB();
-  if (!db) return false;
-  // Immediate: the write lock is taken at the start, so a busy file fails before any insert.
-  if (!run(db.get(), "BEGIN IMMEDIATE;")) return false;
-  for (const Insert& insert : inserts) {
-    if (run(db.get(), insertText(insert.table, insert.columns, insert.values))) continue;
-    run(db.get(), "ROLLBACK;");
-    return false;
-  }
-  if (run(db.get(), "COMMIT;")) return true;
-  // A commit refused (a busy file) leaves the transaction open; the close would roll it back
-  // as well, this only says so.
-  run(db.get(), "ROLLBACK;");
-  return false;
+  return runTransaction([&] {
+    for (const Insert& insert : inserts) {
+      if (!insertData(insert.table, insert.columns, insert.values)) return false;
+    }
+    return true;
+  });
 }
 
 bool DataControlSQL::insertData(const std::string& table, const std::string& columns,
@@ -126,10 +176,9 @@ bool DataControlSQL::insertData(const std::string& table, const std::string& col
 
 SqlRows DataControlSQL::selectData(const std::string& table, const std::string& condition) {
   SqlRows rows;
-  const Connection db = connectDB();
-  if (!db) return rows;
-  const Statement statement =
-      prepare(db.get(), "SELECT * FROM " + table + " WHERE " + condition + ";");
+  const Use u = use();
+  if (u.db == nullptr) return rows;
+  const Statement statement = prepare(u.db, "SELECT * FROM " + table + " WHERE " + condition + ";");
   if (!statement) return rows;
   const int columnCount = sqlite3_column_count(statement.get());
   std::vector<std::string> names;
@@ -163,9 +212,9 @@ int DataControlSQL::getMaxID(const std::string& table) {
 }
 
 std::optional<int> DataControlSQL::findMaxID(const std::string& table) {
-  const Connection db = connectDB();
-  if (!db) return std::nullopt;
-  const Statement statement = prepare(db.get(), "SELECT MAX(id) FROM " + table + ";");
+  const Use u = use();
+  if (u.db == nullptr) return std::nullopt;
+  const Statement statement = prepare(u.db, "SELECT MAX(id) FROM " + table + ";");
   if (!statement) return std::nullopt;
   int maxId = 0;
   int status = SQLITE_ROW;

@@ -3,9 +3,11 @@
 // SQLite. A process-wide singleton, created on first use and destroyed only
 // by resetInstance (tests); its first use copies the database asset into the
 // writable folder when no copy is there yet. No connection outlives its
-// statement. Main thread only.
+// statement, or its deal: inside runTransaction every statement shares the
+// deal's one connection. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,19 @@ class DataControlSQL {
   // Destroys the singleton, so the next getInstance is a first call again; for tests that share
   // a process.
   static void resetInstance();
+
+  // A deal of several writes, all or nothing: writes runs with every statement of this gateway on
+  // one connection inside one transaction, committed when it returns true and rolled back when
+  // it returns false or a statement of the commit fails. True only once the deal is committed.
+  // A deal inside a deal is a savepoint of the outer one: it rolls back alone, and commits only
+  // with the outer one.
+  bool runTransaction(const std::function<bool()>& writes);
+  // True while a deal is open.
+  bool inTransaction() const { return !deals_.empty(); }
+  // Runs done(true) once the innermost open deal is committed for good, done(false) when it (or
+  // the deal around it) rolls back, newest first; with no deal open, done(true) at once. What the
+  // game keeps in memory of a write follows the table through it.
+  void whenSettled(std::function<void(bool committed)> done);
 
   // "INSERT INTO table (columns) VALUES (values);" true when it succeeded.
   bool insertData(const std::string& table, const std::string& columns, const std::string& values);
@@ -71,4 +86,16 @@ class DataControlSQL {
   DataControlSQL() = default;
   static DataControlSQL*& slot();
   bool execute(const std::string& statement);
+  // The deal's connection while one is open, else a new one that the holder closes.
+  struct Use {
+    Connection owned;
+    sqlite3* db = nullptr;
+  };
+  Use use() const;
+
+  struct Deal {
+    Connection connection;  // set on the outermost deal only
+    std::vector<std::function<void(bool)>> settled;
+  };
+  std::vector<Deal> deals_;
 };

@@ -103,4 +103,26 @@ TEST_F(CommonCoinsTest, AFailedWriteLeavesTheBalanceAsSaved) {
             (std::vector<std::vector<long long>>{{60}}));
 }
 
+TEST_F(CommonCoinsTest, InsideADealTheBalancesChangeOnlyWithTheCommit) {
+  exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 10);");
+  Common* c = common();
+  DataControlSQL* db = database();
+  for (const bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "rolled back");
+    const bool stored = db->runTransaction([&] {
+      // An exchange, and a second change of one balance that starts from the first.
+      EXPECT_TRUE(c->updateCoin(kCoinNormal, 60, false));
+      EXPECT_TRUE(c->updateCoin(kCoinGolden, 3, true));
+      EXPECT_TRUE(c->updateCoin(kCoinNormal, 10, false));
+      EXPECT_EQ(c->normalCoins, 100) << "nothing shows before the commit";
+      return commit;
+    });
+    EXPECT_EQ(stored, commit);
+    EXPECT_EQ(c->normalCoins, commit ? 30 : 100);
+    EXPECT_EQ(c->goldenCoins, commit ? 13 : 10);
+    EXPECT_EQ(query("SELECT number FROM coin WHERE id > 0;"),
+              (std::vector<std::vector<long long>>{{c->normalCoins}, {c->goldenCoins}}));
+  }
+}
+
 }  // namespace

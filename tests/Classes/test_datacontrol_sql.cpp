@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -213,3 +214,88 @@ TEST_F(DataControlSQLTest, InsertAllOnABusyFileStoresNothingAndLeavesItUsable) {
   EXPECT_TRUE(db->insertAll({{"area", "id, number", "1, 1"}}));
   EXPECT_EQ(count("area"), 1);
 }
+
+namespace {
+
+TEST_F(DataControlSQLTest, ADealStoresAllOfItsWritesOrNone) {
+  DataControlSQL* db = database();
+  exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 10);");
+  exec("INSERT INTO gift (chara_id, anime_id, coin_type, number) VALUES (1, 1, 1, 30);");
+  struct Case {
+    const char* name;
+    bool lastWrite;  // what the deal's own check says after both writes
+    const char* arrange;
+    bool stored;
+  };
+  const std::array<Case, 3> cases{{
+      {"a trigger refuses the credit after the delete", true,
+       "CREATE TRIGGER refuse BEFORE UPDATE ON coin BEGIN SELECT RAISE(ABORT, 'no'); END;", false},
+      {"the caller gives up after both writes", false, "", false},
+      {"both writes land", true, "DROP TRIGGER IF EXISTS refuse;", true},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.arrange != '\0') exec(c.arrange);
+    std::vector<bool> settled;
+    const bool stored = db->runTransaction([&] {
+      EXPECT_TRUE(db->inTransaction());
+      db->whenSettled([&](bool committed) { settled.push_back(committed); });
+      if (!db->deleteData("gift", "id = 1")) return false;
+      // The deal reads what it wrote before the commit.
+      EXPECT_TRUE(db->selectData("gift", "id > 0").empty());
+      return db->updateData("coin", "number = number + 30", "id = 1") && c.lastWrite;
+    });
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(settled, std::vector<bool>{c.stored});
+    EXPECT_EQ(count("gift"), c.stored ? 0 : 1);
+    EXPECT_EQ(query("SELECT number FROM coin WHERE id = 1;"),
+              (std::vector<std::vector<long long>>{{c.stored ? 130 : 100}}));
+  }
+}
+
+TEST_F(DataControlSQLTest, ADealInsideADealRollsBackAloneAndCommitsWithTheOuterOne) {
+  DataControlSQL* db = database();
+  std::vector<std::string> settled;
+  const bool stored = db->runTransaction([&] {
+    if (!db->insertData("area", "id, number", "1, 1")) return false;
+    const bool inner = db->runTransaction([&] {
+      db->whenSettled([&](bool committed) { settled.push_back(committed ? "+inner" : "-inner"); });
+      return db->insertData("area", "id, number", "2, 1") &&
+             db->insertData("area", "id, number", "1, 1");  // a key twice: refused
+    });
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(settled, std::vector<std::string>{"-inner"}) << "a rolled back savepoint settles";
+    const bool kept = db->runTransaction([&] {
+      db->whenSettled([&](bool committed) { settled.push_back(committed ? "+kept" : "-kept"); });
+      return db->insertData("area", "id, number", "3, 1");
+    });
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(settled.size(), 1u) << "a released savepoint waits for the outer commit";
+    return true;
+  });
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(settled, (std::vector<std::string>{"-inner", "+kept"}));
+  EXPECT_EQ(query("SELECT id FROM area WHERE id > 0;"),
+            (std::vector<std::vector<long long>>{{1}, {3}}));
+}
+
+TEST_F(DataControlSQLTest, ADealOnABusyFileStoresNothingAndOutsideADealSettlesAtOnce) {
+  DataControlSQL* db = database();
+  gamedata::SqliteDb other = gamedata::openRaw(copyPath());
+  ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  bool ran = false;
+  EXPECT_FALSE(db->runTransaction([&] {
+    ran = true;
+    return true;
+  }));
+  EXPECT_FALSE(ran) << "the lock is taken before any write";
+  ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  other.reset();
+
+  std::optional<bool> settled;
+  db->whenSettled([&](bool committed) { settled = committed; });
+  EXPECT_EQ(settled, std::optional<bool>(true));
+}
+
+}  // namespace
