@@ -26,11 +26,9 @@ std::string withSlash(std::string path) {
 bool isRegularFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
-#ifdef __ANDROID__
-  // A relative path names an asset packed in the package, which only SDL's stream can see.
-  if (!isAbsolute(path)) return StreamPtr(SDL_RWFromFile(path.c_str(), "rb")) != nullptr;
-#endif
-  return false;
+  // A relative path may name a file only SDL's streams can see (an asset packed in a phone's
+  // application package).
+  return !isAbsolute(path) && StreamPtr(SDL_RWFromFile(path.c_str(), "rb")) != nullptr;
 }
 
 }  // namespace
