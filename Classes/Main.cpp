@@ -1398,9 +1398,8 @@ void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int c
   Popup::addConfirmButtons(
       popup, [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
         Sound::playSE("se_kettei");
-        // Nothing is placed on a spot the old toy still holds; when any of
-        // it fails the question stays for another yes, which cannot pay
-        // twice since nothing was paid.
+        // Nothing is placed on a spot the old toy still holds; when any of it fails the
+        // question stays for another yes, which cannot pay twice since nothing was paid.
         if (!setToy(newToyId, spotId, [this, oldToyId, charaId, animeId, stay] {
               return resetChara(oldToyId, charaId, animeId, stay);
             })) {
