@@ -10,6 +10,7 @@
 #include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "Masters.h"
 #include "NativeBridge.h"
 #include "Sound.h"
 #include "Splash.h"
@@ -45,8 +46,8 @@ enum PushRow : std::size_t {
 // The text of a "push" row. A short master would otherwise be read past its end; the shipped
 // one has every row, so the empty text only keeps a broken pack from crashing.
 std::string pushText(const CsvTable& push, std::size_t row) {
-  if (row >= push.size() || push[row].size() < 2) return {};
-  return push[row][1];
+  if (row >= push.size() || push[row].size() <= masters::Push::kText) return {};
+  return push[row][masters::Push::kText];
 }
 
 int secondsFrom(std::time_t now, std::time_t later) {
@@ -105,7 +106,7 @@ bool GameApplication::onLaunch() {
 }
 
 engine::PictureSize GameApplication::largestPicture() {
-  const int areas = std::max(1, static_cast<int>(Common::getCSV("area").size()));
+  const int areas = std::max(1, static_cast<int>(Common::getCSV(masters::Area::kFile).size()));
   return {static_cast<int>(kDesignWidth) * areas, static_cast<int>(kDesignHeight)};
 }
 
@@ -146,7 +147,7 @@ void GameApplication::initContextAttributes() {
 }
 
 void GameApplication::setDailyLocalNotifications() {
-  const CsvTable push = Common::getCSV("push");
+  const CsvTable push = Common::getCSV(masters::Push::kFile);
   NativeBridge::setLocalNotification(pushText(push, kPushReminder1), kDay, kNotificationReminder1);
   NativeBridge::setLocalNotification(pushText(push, kPushReminder2), 2 * kDay,
                                      kNotificationReminder2);
@@ -167,7 +168,7 @@ void GameApplication::setInvasionNotification() {
   const std::time_t now = engine::WallClock::now();
   const std::time_t arrival = DataControlSQL::valueOf(rows[0], "appearance_time");
   if (now >= arrival) return;
-  NativeBridge::setLocalNotification(pushText(Common::getCSV("push"), kPushInvader),
+  NativeBridge::setLocalNotification(pushText(Common::getCSV(masters::Push::kFile), kPushInvader),
                                      secondsFrom(now, arrival), kNotificationInvader);
 }
 
@@ -185,7 +186,7 @@ void GameApplication::setFoodNotification() {
   std::time_t end = expiry;
   const std::time_t leave = awayInvaderLeave();
   if (leave > now && leave < expiry) end = leave;
-  NativeBridge::setLocalNotification(pushText(Common::getCSV("push"), kPushFood),
+  NativeBridge::setLocalNotification(pushText(Common::getCSV(masters::Push::kFile), kPushFood),
                                      secondsFrom(now, end), kNotificationFood);
 }
 
@@ -195,7 +196,7 @@ void GameApplication::resetFoodNotification() {
 
 void GameApplication::setCharaNotification() {
   const std::time_t now = engine::WallClock::now();
-  const std::string text = pushText(Common::getCSV("push"), kPushChara);
+  const std::string text = pushText(Common::getCSV(masters::Push::kFile), kPushChara);
   int id = kNotificationCharaFirst;
   for (const std::time_t arrival : charaArrivalsBeforeInvader(now)) {
     NativeBridge::setLocalNotification(text, secondsFrom(now, arrival), id++);

@@ -6,6 +6,7 @@
 #include "Common.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
+#include "Masters.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
@@ -134,7 +135,7 @@ void Gift::setList() {
   engine::ListView* list = ScreenFrame::setList(this);
   const SqlRows gifts = cleanedGifts();
   if (gifts.empty()) return;
-  const CsvTable charas = Common::getCSV("chara");
+  const CsvTable charas = Common::getCSV(masters::Chara::kFile);
   engine::Layout* row = nullptr;
   for (std::size_t j = 0; j < gifts.size(); ++j) {
     const int cell = static_cast<int>(j % 2);

@@ -18,6 +18,7 @@
 #include "Food.h"
 #include "GameTypes.h"
 #include "Gift.h"
+#include "Masters.h"
 #include "NativeBridge.h"
 #include "Popup.h"
 #include "RandomDraw.h"
@@ -206,7 +207,7 @@ void Main::setBG() {
   // The container reaches to the last owned area, so a gap in the areas bought still leaves the
   // later one reachable. One select per area of the master, by id, as the yard's statements go.
   int lastOwned = 0;
-  const std::size_t areas = Common::getCSV("area").size();
+  const std::size_t areas = Common::getCSV(masters::Area::kFile).size();
   for (std::size_t row = 0; row < areas; ++row) {
     const int id = static_cast<int>(row) + 1;
     const SqlRows owned =
@@ -271,7 +272,7 @@ void Main::setFood() {
   yard->removeChildByTag(kTagFoodSpotButton);
 
   const std::time_t now = engine::WallClock::now();
-  const CsvTable spotMaster = Common::getCSV("food_spot");
+  const CsvTable spotMaster = Common::getCSV(masters::FoodSpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
   const SqlRows spot = db->selectData("food_spot", "food_id >= 0");
   if (spot.empty()) return;
@@ -280,7 +281,8 @@ void Main::setFood() {
   const std::time_t expiry = column(spot[0], "expiration_time");
   const float height = engine::Director::instance().visibleSize().height;
   const engine::Vec2 place =
-      spotPosition(Common::csvField(spotMaster, 0, 0), Common::csvField(spotMaster, 0, 1), height);
+      spotPosition(Common::csvField(spotMaster, 0, masters::FoodSpot::kX),
+                   Common::csvField(spotMaster, 0, masters::FoodSpot::kYFromTop), height);
 
   const auto setFoodButton = [yard, place] {
     engine::Button* button = ScreenFrame::createButton("btn_food_setti.png", [] {
@@ -321,8 +323,9 @@ void Main::setFood() {
     if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) {
       return false;
     }
-    for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-      const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
+    for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
+      const std::string condition =
+          "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId)));
       const SqlRows toys = db->selectData("toy", condition);
       if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
         continue;
@@ -363,12 +366,12 @@ void Main::setCharasAndToys() {
   auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
   if (yard == nullptr) return;
   const std::time_t now = engine::WallClock::now();
-  const CsvTable toyMaster = Common::getCSV("toy");
-  const CsvTable spotMaster = Common::getCSV("toy_spot");
+  const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
+  const CsvTable spotMaster = Common::getCSV(masters::ToySpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
 
   for (const std::vector<std::string>& toyRow : toyMaster) {
-    const std::string& toyIdText = Common::csvCell(toyRow, 0);
+    const std::string& toyIdText = Common::csvCell(toyRow, masters::Toy::kId);
     const SqlRows toys = db->selectData("toy", "id = " + toyIdText);
     if (toys.empty()) continue;
     const SqlRow& toy = toys[0];
@@ -376,8 +379,9 @@ void Main::setCharasAndToys() {
     if (column(toy, "number") == 0 || spotId == 0) continue;
 
     const int toyId = column(toy, "id");
-    const engine::Vec2 place = spotPosition(Common::csvField(spotMaster, spotId - 1, 2),
-                                            Common::csvField(spotMaster, spotId - 1, 3), height);
+    const engine::Vec2 place =
+        spotPosition(Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kX),
+                     Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kYFromTop), height);
     const int depth = getZOrder(place.y);
     const Visit visit(toy);
 
@@ -423,8 +427,8 @@ void Main::drawCharas() {
   // So do the placed toys: each spot takes the first row standing on it, as a select by spot
   // would, and the pass writes only the row of the spot it is at.
   const SqlRows placed = db->selectData("toy", "spot_id > 0");
-  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
+  for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
+    const int spotId = Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId));
     const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
       return column(row, "spot_id") == spotId;
     });
@@ -436,13 +440,17 @@ void Main::drawCharas() {
         chooseCandidate(Common::visitCandidates(toyId, foodId));
     if (!chosen) continue;
 
-    const CsvTable toyMaster = Common::getCSV("toy");
-    const long long arrivalMin = Common::stoi(Common::csvField(toyMaster, toyId - 1, 5));
-    const long long arrivalMax = Common::stoi(Common::csvField(toyMaster, toyId - 1, 6));
-    const CsvTable animeMaster = Common::getCSV("anime");
+    const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
+    const long long arrivalMin =
+        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMinSeconds));
+    const long long arrivalMax =
+        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMaxSeconds));
+    const CsvTable animeMaster = Common::getCSV(masters::Anime::kFile);
     const long long pattern = Common::stoi(chosen->id) - 1;
-    const long long stayMin = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 5));
-    const long long stayMax = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 6));
+    const long long stayMin = 60LL * Common::stoi(Common::csvField(
+                                         animeMaster, pattern, masters::Anime::kStayMinMinutes));
+    const long long stayMax = 60LL * Common::stoi(Common::csvField(
+                                         animeMaster, pattern, masters::Anime::kStayMaxMinutes));
     // An inverted range has no number in it: the toy waits for a build with sound data.
     const std::optional<long long> delay = RandomDraw::between(arrivalMin, arrivalMax);
     if (!delay) continue;
@@ -455,7 +463,7 @@ void Main::drawCharas() {
                    "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
                        ", appearance_time = " + str(arrival) +
                        ", disappearance_time = " + str(leave),
-                   "spot_id = " + Common::csvCell(spotRow, 0));
+                   "spot_id = " + Common::csvCell(spotRow, masters::ToySpot::kId));
   }
 }
 
@@ -700,9 +708,10 @@ void Main::setInvaderStatus() {
     return;
   }
   if (invaderTarget == engine::Vec2()) {
-    const CsvTable spot = Common::getCSV("food_spot");
-    invaderTarget = {Common::stof(Common::csvField(spot, 0, 0)),
-                     view->innerSize().height - Common::stof(Common::csvField(spot, 0, 1)) +
+    const CsvTable spot = Common::getCSV(masters::FoodSpot::kFile);
+    invaderTarget = {Common::stof(Common::csvField(spot, 0, masters::FoodSpot::kX)),
+                     view->innerSize().height -
+                         Common::stof(Common::csvField(spot, 0, masters::FoodSpot::kYFromTop)) +
                          kInvaderTargetRaise};
   }
   if (created) invader->setPosition(invaderTarget);
@@ -770,9 +779,10 @@ void Main::setInvaderEscape() {
 // --- header, footer and badges -----------------------------------------------------------------
 
 void Main::setFoodConfirmationPopup(int foodId) {
-  const CsvTable foods = Common::getCSV("food");
-  const bool unlimited = Common::stoi(Common::csvField(foods, foodId - 1, 3)) == 0 &&
-                         Common::stoi(Common::csvField(foods, foodId - 1, 4)) == 0;
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
+  const bool unlimited =
+      Common::stoi(Common::csvField(foods, foodId - 1, masters::Food::kPriceNormal)) == 0 &&
+      Common::stoi(Common::csvField(foods, foodId - 1, masters::Food::kPriceGolden)) == 0;
   if (unlimited) {
     openFoodScreen();
     return;
@@ -1042,15 +1052,16 @@ void Main::setScopeButtons() {
   if (yard == nullptr) return;
   const float height = visibleSize().height;
   const SqlRows rows = DataControlSQL::getInstance()->selectData("toy", "anime_id > 0");
-  const CsvTable spots = Common::getCSV("toy_spot");
+  const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
   for (const SqlRow& row : rows) {
     const int animeId = column(row, "anime_id");
     auto* chara = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagCharaBase + animeId));
     if (chara == nullptr) continue;
     auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
     const long long spot = column(row, "spot_id") - 1;
-    const float x = Common::stof(Common::csvField(spots, spot, 2));
-    const float y = height - Common::stof(Common::csvField(spots, spot, 3)) +
+    const float x = Common::stof(Common::csvField(spots, spot, masters::ToySpot::kX));
+    const float y = height -
+                    Common::stof(Common::csvField(spots, spot, masters::ToySpot::kYFromTop)) +
                     chara->contentSize().height * chara->scale() * 0.5f;
     const int charaId = column(row, "chara_id");
     engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
@@ -1277,7 +1288,7 @@ void Main::checkTreasures() {
   const SqlRows food = db->selectData("food_spot", "food_id >= 0");
   const std::time_t foodId = food.empty() ? 0 : column(food[0], "food_id");
   const std::time_t expiry = food.empty() ? 0 : column(food[0], "expiration_time");
-  const CsvTable charaMaster = Common::getCSV("chara");
+  const CsvTable charaMaster = Common::getCSV(masters::Chara::kFile);
 
   for (const Visit& visit : begun) {
     const auto chara = std::find_if(waiting.begin(), waiting.end(), [&visit](const SqlRow& row) {
@@ -1290,7 +1301,8 @@ void Main::checkTreasures() {
     const long long total =
         column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
     const long long threshold =
-        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1, 5));
+        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1,
+                                             masters::Chara::kSouvenirStayMinutes));
     if (total < threshold) continue;
     if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
     waiting.erase(chara);
@@ -1323,16 +1335,18 @@ void Main::setTreasurePopup() {
   addSprite("ttl_spget.png", {x0, visible.height * 0.74f});
   addSprite("bord1.png", {x0, visible.height * 0.5f});
 
-  const std::string souvenirId = Common::csvField(Common::getCSV("chara"), charaId - 1, 6);
+  const std::string souvenirId = Common::csvField(Common::getCSV(masters::Chara::kFile),
+                                                  charaId - 1, masters::Chara::kSouvenirId);
   addSprite("spitem/spitem_" + souvenirId + ".png", {x0, visible.height * 0.61f});
-  const CsvTable souvenirs = Common::getCSV("souvenir");
+  const CsvTable souvenirs = Common::getCSV(masters::Souvenir::kFile);
   const long long souvenir = Common::stoi(souvenirId) - 1;
-  engine::Label* name = ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 1), 24);
+  engine::Label* name =
+      ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, masters::Souvenir::kName), 24);
   name->setAnchorPoint(0.5f, 1.0f);
   name->setPosition(x0, visible.height * 0.53f);
   popup->addChild(name, kZPopupContent);
-  engine::Label* description =
-      ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 2), 24);
+  engine::Label* description = ScreenFrame::createLabel(
+      Common::csvField(souvenirs, souvenir, masters::Souvenir::kDescription), 24);
   description->setMaxLineWidth(480);
   description->setLineHeight(40);
   description->setAnchorPoint(0.5f, 1.0f);
@@ -1357,23 +1371,25 @@ void Main::setToySpots(int spotType) {
   auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
   if (yard == nullptr) return;
   const float height = engine::Director::instance().visibleSize().height;
-  const CsvTable spots = Common::getCSV("toy_spot");
+  const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
-  for (const std::vector<std::string>& areaRow : Common::getCSV("area")) {
-    const int areaId = Common::stoi(Common::csvCell(areaRow, 0));
+  for (const std::vector<std::string>& areaRow : Common::getCSV(masters::Area::kFile)) {
+    const int areaId = Common::stoi(Common::csvCell(areaRow, masters::Area::kId));
     const SqlRows owned = db->selectData("area", "id = " + str(areaId));
     if (owned.empty() || column(owned[0], "number") == 0) continue;
     for (const std::vector<std::string>& spotRow : spots) {
-      if (Common::stoi(Common::csvCell(spotRow, 1)) != areaId ||
-          Common::stoi(Common::csvCell(spotRow, 4)) != spotType) {
+      if (Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kAreaId)) != areaId ||
+          Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kSpotType)) != spotType) {
         continue;
       }
-      const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
+      const int spotId = Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId));
       engine::Button* button =
           ScreenFrame::createButton("btn_space.png", [this, spotId] { checkToySpot(spotId); });
       button->setAnchorPoint(0.5f, 0.0f);
-      button->setPosition(static_cast<float>(Common::stoi(Common::csvCell(spotRow, 2))),
-                          height - static_cast<float>(Common::stoi(Common::csvCell(spotRow, 3))));
+      button->setPosition(
+          static_cast<float>(Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kX))),
+          height - static_cast<float>(
+                       Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kYFromTop))));
       yard->addChild(button, kZButtons, kTagToySpotBase + spotId);
     }
   }
@@ -1436,12 +1452,13 @@ bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) 
   engine::Node* yard = childByTag(kTagScrollView);
   if (yard != nullptr) {
     yard->removeChildByTag(kTagToySpotBase + spotId);
-    const CsvTable spots = Common::getCSV("toy_spot");
+    const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
     const float height = engine::Director::instance().visibleSize().height;
     engine::Sprite* toy = engine::Sprite::create(format("toy/toy_%d.png", toyId));
     toy->setAnchorPoint(0.5f, 0.0f);
-    toy->setPosition(spotPosition(Common::csvField(spots, spotId - 1, 2),
-                                  Common::csvField(spots, spotId - 1, 3), height));
+    toy->setPosition(spotPosition(Common::csvField(spots, spotId - 1, masters::ToySpot::kX),
+                                  Common::csvField(spots, spotId - 1, masters::ToySpot::kYFromTop),
+                                  height));
     yard->addChild(toy, kZToyJustPlaced, kTagToyBase + toyId);
   }
   Common::getInstance()->placingSpotType = 0;

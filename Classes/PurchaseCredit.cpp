@@ -3,14 +3,8 @@
 #include "Common.h"
 #include "Constants.h"
 #include "GameTypes.h"
+#include "Masters.h"
 #include "engine/core/MainThreadQueue.h"
-
-namespace {
-
-constexpr std::size_t kKeyColumn = 0;
-constexpr std::size_t kAmountColumn = 4;
-
-}  // namespace
 
 PurchaseCredit& PurchaseCredit::instance() {
   static PurchaseCredit* listener = new PurchaseCredit();
@@ -20,9 +14,9 @@ PurchaseCredit& PurchaseCredit::instance() {
 bool PurchaseCredit::credit(const std::string& storeIdentifier) {
   if (storeIdentifier.size() <= kStoreIdentifierPrefixLength) return false;
   const std::string key = storeIdentifier.substr(kStoreIdentifierPrefixLength);
-  for (const std::vector<std::string>& pack : Common::getCSV("purchase")) {
-    if (Common::csvCell(pack, kKeyColumn) != key) continue;
-    const int amount = Common::stoi(Common::csvCell(pack, kAmountColumn));
+  for (const std::vector<std::string>& pack : Common::getCSV(masters::Purchase::kFile)) {
+    if (Common::csvCell(pack, masters::Purchase::kKey) != key) continue;
+    const int amount = Common::stoi(Common::csvCell(pack, masters::Purchase::kAmountGolden));
     Common::getInstance()->updateCoin(kCoinGolden, amount, true);
     return true;
   }

@@ -10,6 +10,7 @@
 #include "DigitCounter.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "Masters.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -27,15 +28,11 @@
 
 namespace {
 
-enum ItemColumn : std::size_t {
-  kName = 1,
-  kDescription = 2,
-  kPriceNormal = 3,
-  kPriceGolden = 4,
-  kAmountNormal = 5,
-  kAmountGolden = 6,
-  kSpotType = 7,
-};
+// Every sold master opens with the same columns; the rest are read through their own master.
+using masters::kDescription;
+using masters::kName;
+using masters::kPriceGolden;
+using masters::kPriceNormal;
 
 // The exchange master's two rows: golden coins for normal ones, and the other way round.
 constexpr int kExchangeToNormal = 1;
@@ -68,11 +65,11 @@ int category() {
 std::string masterOf(int shopCategory) {
   switch (shopCategory) {
     case kShopToys:
-      return "toy";
+      return masters::Toy::kFile;
     case kShopAreas:
-      return "area";
+      return masters::Area::kFile;
     case kShopExchange:
-      return "exchange";
+      return masters::Exchange::kFile;
     default:
       return "";
   }
@@ -104,7 +101,8 @@ Coins priceOf(const CsvTable& master, int itemId) {
 
 // What an exchange pays out, by the same rule.
 Coins receiveOf(const CsvTable& master, int itemId) {
-  return firstOf(master, itemId - 1, kAmountNormal, kAmountGolden);
+  return firstOf(master, itemId - 1, masters::Exchange::kAmountNormal,
+                 masters::Exchange::kAmountGolden);
 }
 
 const char* coinName(int kind) {
@@ -423,10 +421,11 @@ void ShopChild::resetToy(int toyId) {
 }
 
 void ShopChild::setToySpotScene(int toyId) {
-  const CsvTable toys = Common::getCSV("toy");
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
   if (toyId < 1 || static_cast<std::size_t>(toyId) > toys.size()) return;
   Common* common = Common::getInstance();
-  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, kSpotType));
+  common->placingSpotType =
+      Common::stoi(Common::csvField(toys, toyId - 1, masters::Toy::kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromShopChild;
   ScreenFrame::replaceScene(Main::createScene());
