@@ -240,7 +240,7 @@ bool TextureCache::contains(const std::string& fullPath) const {
 void TextureCache::removeUnusedTextures() {
   Entries& entries = *impl_->entries;
   for (auto it = entries.begin(); it != entries.end();) {
-    it = it->second.texture->referenceCount() == 1 ? entries.erase(it) : std::next(it);
+    it = !it->second.texture->heldElsewhere() ? entries.erase(it) : std::next(it);
   }
 }
 

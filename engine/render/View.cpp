@@ -35,10 +35,12 @@ View::~View() = default;
 
 View* View::wrap(std::unique_ptr<Impl> impl) {
   impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer);
-  auto* view = new View();
-  view->impl_ = std::move(impl);
-  view->autorelease();
-  return view;
+  return createAutoreleased<View>(std::move(impl));
+}
+
+bool View::init(std::unique_ptr<Impl> impl) {
+  impl_ = std::move(impl);
+  return true;
 }
 
 View* View::createWindow(const std::string& title, int width, int height) {
