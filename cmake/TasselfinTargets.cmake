@@ -11,6 +11,12 @@ function(tasselfin_test name)
   add_executable(${name} ${T_SOURCES})
   # test_support holds the main (with the per-test resets of support/TestStart.h).
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_support GTest::gtest GTest::gmock)
+  # The sanitizer defaults and environment that let the executable run alone as CTest runs it.
+  if("jvm" IN_LIST T_LABELS)
+    target_link_libraries(${name} PRIVATE test_environment_jvm)
+  else()
+    target_link_libraries(${name} PRIVATE test_environment_plain)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The folders this build was configured with, for runs outside CTest's environment.
   target_compile_definitions(${name} PRIVATE TASSELFIN_BUILD_ROOT="${PROJECT_BINARY_DIR}"
