@@ -5,6 +5,7 @@
 // one, each opening and closing the database, as the game does. The last
 // line printed is "yard build/frame ratio: R".
 //
+// With --brief each benchmark runs for a moment only (scripts/test runs it so).
 // With --callgrind-build the program builds one warm yard inside
 // buildYardOnce and exits, for
 //   valgrind --tool=callgrind --toggle-collect=buildYardOnce bench/yard_bench --callgrind-build
@@ -159,7 +160,6 @@ void BM_YardBuild(benchmark::State& state) {
   }
   for (auto _ : state) Yard::build();
 }
-BENCHMARK(BM_YardBuild)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_YardFrame(benchmark::State& state) {
   if (!yard->ready()) {
@@ -168,7 +168,6 @@ void BM_YardFrame(benchmark::State& state) {
   }
   for (auto _ : state) Yard::frame();
 }
-BENCHMARK(BM_YardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -201,7 +200,21 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool callgrindBuild = argc > 1 && std::strcmp(argv[1], "--callgrind-build") == 0;
+  // --brief: each benchmark for a moment only, to show that the bench still runs.
+  const bool brief = argc > 1 && std::strcmp(argv[1], "--brief") == 0;
+  if (brief) {
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (!callgrindBuild) {
+    const double minTime = brief ? 0.001 : 2.0;
+    benchmark::RegisterBenchmark("BM_YardBuild", BM_YardBuild)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(minTime);
+    benchmark::RegisterBenchmark("BM_YardFrame", BM_YardFrame)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(minTime);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   }
