@@ -11,7 +11,7 @@ tasselfin_test(test_desktop_host
   LIBS tasselfin_desktop game engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
   LABELS jvm
-  WHOLE_SHARDS 5)
+  WHOLE_SHARDS 8)
 add_dependencies(test_desktop_host tasselfin)
 target_compile_definitions(test_desktop_host PRIVATE
   TASSELFIN_HOST_EXECUTABLE="$<TARGET_FILE:tasselfin>")
