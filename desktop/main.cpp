@@ -17,11 +17,15 @@ int main(int argc, char** argv) {
   desktop::HostOptions options;
   std::string error;
   if (!desktop::HostOptions::parse(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "tasselfin: %s\n%s", error.c_str(), desktop::HostOptions::usage());
+    std::fprintf(stderr, "tasselfin: %s\n%s\n", error.c_str(), desktop::HostOptions::tryHelp());
     return 2;
   }
   if (options.help) {
-    std::fputs(desktop::HostOptions::usage(), stdout);
+    std::fputs(desktop::HostOptions::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts(desktop::HostOptions::versionText().c_str());
     return 0;
   }
   if (const char* level = std::getenv("TASSELFIN_LOG_LEVEL"); level != nullptr && *level != 0) {
