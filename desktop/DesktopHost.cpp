@@ -1,7 +1,6 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cxxabi.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
@@ -505,14 +505,14 @@ bool DesktopHost::writeShot(const std::string& file) {
   const int height = static_cast<int>(design.height);
   if (source.x == 0 && source.y == 0 && source.w == width && source.h == height &&
       frame->w == width && frame->h == height) {
-    return IMG_SavePNG(frame.get(), file.c_str()) == 0;
+    return engine::PngWriter::save(frame.get(), file);
   }
   engine::SurfacePtr scaled(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!scaled) return false;
   SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
   if (SDL_BlitScaled(frame.get(), &source, scaled.get(), nullptr) != 0) return false;
-  return IMG_SavePNG(scaled.get(), file.c_str()) == 0;
+  return engine::PngWriter::save(scaled.get(), file);
 }
 
 void DesktopHost::printScene() const {

@@ -1,6 +1,8 @@
 // The desktop host's entry: reads the options and runs one session of the game
 // library, loaded through its entry as the platform would.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,9 @@
 #include "jni/LibraryEntry.h"
 
 int main(int argc, char** argv) {
+  // The data folder holds the player's progress and purchases: what the host, SQLite and the
+  // Java VM create there is the owner's alone, whatever umask the session was started with.
+  ::umask(077);
   desktop::HostOptions options;
   std::string error;
   if (!desktop::HostOptions::parse(argc, argv, &options, &error)) {

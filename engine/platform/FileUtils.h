@@ -3,6 +3,7 @@
 // writable folder. The asset root is always searched after the search paths,
 // so a list of just "ui" still finds "csv/…", "db/…" and "sound/…" beside it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,20 @@ class FileUtils {
   std::string readAll(const std::string& path) const;
   // Deletes one file by its path as given; false when it could not be removed.
   bool removeFile(const std::string& path) const;
-  // True when created or already there (parents included).
+  // True when created or already there (parents included); the folders it makes are the
+  // owner's alone (0700).
   bool createDirectory(const std::string& path) const;
-  // Writes to a temporary file beside path and renames it over path; false (and no temporary
-  // file left) on failure, when path keeps its old content.
-  bool writeAtomically(const std::string& path, const std::string& bytes) const;
+  // A check of a written file before it takes its name: true lets it in.
+  using FileCheck = std::function<bool(const std::string& temporaryPath)>;
+  // Writes to a temporary file beside path (the owner's alone, 0600), checks every write, syncs
+  // and closes it, lets check (when given) look at it, renames it over path and syncs the
+  // folder; false (and no temporary file left) on any failure, when path keeps its old content
+  // (unless only the folder's sync failed, after the rename).
+  bool writeAtomically(const std::string& path, const std::string& bytes,
+                       const FileCheck& check = nullptr) const;
+  // Renames from to to, which must not exist yet, and syncs the folder; false when to is taken
+  // or the rename failed, when from is left where it was.
+  bool moveFile(const std::string& from, const std::string& to) const;
 
  private:
   FileUtils() = default;
