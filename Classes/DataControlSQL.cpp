@@ -129,22 +129,16 @@ bool DataControlSQL::setAsideCopy() {
   engine::FileUtils& files = engine::FileUtils::instance();
   const std::string copyPath = getDBPath();
   const std::string stem = copyPath + ".damaged-" + std::to_string(engine::WallClock::now());
-  // A journal beside the fresh copy would be rolled into it: the journals go with the copy.
-  const auto unused = [&files](const std::string& name) {
-    return !files.exists(name) && !files.exists(name + "-journal") && !files.exists(name + "-wal");
-  };
   std::string aside = stem;
-  for (int suffix = 1; !unused(aside); ++suffix) {
+  for (int suffix = 1; files.exists(aside); ++suffix) {
     if (suffix > 1000) return false;
     aside = stem + "-" + std::to_string(suffix);
   }
+  // No journal is left to follow it: the check's own open rolled back any that a kill left.
   if (!files.moveFile(copyPath, aside)) {
     engine::log("DataControlSQL: %s is damaged and cannot be set aside; kept as it is",
                 copyPath.c_str());
     return false;
-  }
-  for (const char* journal : {"-journal", "-wal", "-shm"}) {
-    if (files.exists(copyPath + journal)) files.moveFile(copyPath + journal, aside + journal);
   }
   engine::log("DataControlSQL: %s is damaged; set aside as %s", copyPath.c_str(), aside.c_str());
   return true;

@@ -93,8 +93,7 @@ class DataControlSQL {
   void recoverDB();
   // Installs bytes at getDBPath() through a temporary file that must pass the check first.
   bool installCopy(const std::string& bytes);
-  // Renames the working copy and its journals to a free ".damaged-TIME" name; false when it
-  // could not.
+  // Renames the working copy to a free ".damaged-TIME" name; false when it could not.
   bool setAsideCopy();
   bool execute(const std::string& statement);
   // The deal's connection while one is open, else a new one that the holder closes.
