@@ -14,7 +14,8 @@
 namespace engine {
 
 // File layout, one entry a line: a header line, then "<type>\t<key>\t<value>" with type i, b or
-// s, then an end line. Keys and strings escape backslash, tab and line breaks. A file without
+// s, then an end line. Keys and strings escape backslash, tab and line breaks, so a reader
+// takes a line ending in CR LF as ending in LF (flush writes LF only). A file without
 // both the header and the end line, or with a line that does not parse, is damaged: what still
 // parses is kept, and the file itself is set aside before the next flush replaces it.
 namespace {
