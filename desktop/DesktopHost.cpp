@@ -1,7 +1,6 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cxxabi.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
@@ -464,7 +464,7 @@ engine::SurfacePtr DesktopHost::designFrame() {
 
 bool DesktopHost::writeShot(const std::string& file) {
   const engine::SurfacePtr frame = designFrame();
-  return frame && IMG_SavePNG(frame.get(), file.c_str()) == 0;
+  return frame && engine::PngWriter::save(frame.get(), file);
 }
 
 bool DesktopHost::printColour(double x, double y) {

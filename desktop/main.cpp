@@ -3,6 +3,8 @@
 // variable TASSELFIN_LOG_LEVEL (verbose, debug, info, warn or error) hides the
 // log lines below that level; every line shows without it.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +16,9 @@
 #include "jni/LibraryEntry.h"
 
 int main(int argc, char** argv) {
+  // The data folder holds the player's progress and purchases: what the host, SQLite and the
+  // Java VM create there is the owner's alone, whatever umask the session was started with.
+  ::umask(077);
   desktop::HostOptions options;
   std::string error;
   if (!desktop::HostOptions::parse(argc, argv, &options, &error)) {

@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "desktop/HostOptions.h"
+#include "support/FileSizeLimit.h"
 #include "support/Images.h"
 #include "support/Sqlite.h"
 #include "support/TempDir.h"
@@ -562,6 +565,44 @@ TEST_F(DesktopHostTest, AFailedCommandEndsTheRunWithStatus3) {
     EXPECT_TRUE(isReminderBlock(run.out, kLaunchCancels.size()))
         << "the run still ends through the background:\n"
         << run.out;
+  }
+}
+
+TEST_F(DesktopHostTest, AShotTheDiskCannotHoldLeavesNoFileAndEndsWithStatus3) {
+  HostRun run;
+  {
+    // Room for the database copy (53 kB) but not for a shot of the splash (85 kB): the host
+    // inherits the limit.
+    engine::testing::FileSizeLimit full(70000);
+    ASSERT_TRUE(full.active());
+    run = script("wait 0.1\nshot " + dir_ + "shot.png\nscene\n");
+  }
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("cannot write " + dir_ + "shot.png"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "shot.png")) << "no empty or cut picture";
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "shot.png.tmp"));
+  EXPECT_EQ(run.out.find("scene:"), std::string::npos) << "nothing runs after it";
+}
+
+TEST_F(DesktopHostTest, TheDataFolderAndItsFilesAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t before = ::umask(0);
+  const HostRun run = script("wait 1.6\nscene\n");
+  ::umask(before);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string data = dir_ + "data";
+  struct stat info {};
+  ASSERT_EQ(::stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    names.push_back(name);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, entry.is_directory() ? 0700u : 0600u);
+  }
+  for (const char* kept : {"settings.kv", "tasselfin.db"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
   }
 }
 
