@@ -11,7 +11,9 @@ namespace masters {
 
 // The masters the shop sells from (toy, food, area, exchange) open with the same five columns,
 // so a shop screen reads any of them through these.
-enum ShopItem : std::size_t { kId, kName, kDescription, kPriceNormal, kPriceGolden };
+struct ShopItem {
+  enum Column : std::size_t { kId, kName, kDescription, kPriceNormal, kPriceGolden };
+};
 
 // The notification texts, by the kind of notification.
 struct Push {
@@ -164,9 +166,10 @@ struct Purchase {
 template <typename Master>
 constexpr bool opensAsShopItem() {
   constexpr auto at = [](auto column) { return static_cast<std::size_t>(column); };
-  return at(Master::kId) == kId && at(Master::kName) == kName &&
-         at(Master::kDescription) == kDescription && at(Master::kPriceNormal) == kPriceNormal &&
-         at(Master::kPriceGolden) == kPriceGolden;
+  return at(Master::kId) == ShopItem::kId && at(Master::kName) == ShopItem::kName &&
+         at(Master::kDescription) == ShopItem::kDescription &&
+         at(Master::kPriceNormal) == ShopItem::kPriceNormal &&
+         at(Master::kPriceGolden) == ShopItem::kPriceGolden;
 }
 static_assert(opensAsShopItem<Toy>() && opensAsShopItem<Food>() && opensAsShopItem<Area>() &&
               opensAsShopItem<Exchange>());

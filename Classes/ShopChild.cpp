@@ -29,10 +29,7 @@
 namespace {
 
 // Every sold master opens with the same columns; the rest are read through their own master.
-using masters::kDescription;
-using masters::kName;
-using masters::kPriceGolden;
-using masters::kPriceNormal;
+using Item = masters::ShopItem;
 
 // The exchange master's two rows: golden coins for normal ones, and the other way round.
 constexpr int kExchangeToNormal = 1;
@@ -96,7 +93,7 @@ Coins firstOf(const CsvTable& master, int row, std::size_t normalColumn, std::si
 
 // What an item costs: its normal-coin price when it has one, else its golden-coin price.
 Coins priceOf(const CsvTable& master, int itemId) {
-  return firstOf(master, itemId - 1, kPriceNormal, kPriceGolden);
+  return firstOf(master, itemId - 1, Item::kPriceNormal, Item::kPriceGolden);
 }
 
 // What an exchange pays out, by the same rule.
@@ -258,8 +255,8 @@ void ShopChild::setList() {
     if (shopCategory == kShopExchange && id > kExchangeToGolden) continue;
 
     engine::Layout* item =
-        createItemRow(pictureOf(shopCategory, id), Common::csvField(master, row, kName),
-                      Common::csvField(master, row, kDescription));
+        createItemRow(pictureOf(shopCategory, id), Common::csvField(master, row, Item::kName),
+                      Common::csvField(master, row, Item::kDescription));
 
     const auto buy = [this, id] {
       Sound::playSE("se_kettei");
@@ -270,7 +267,7 @@ void ShopChild::setList() {
       // Each exchange shows the currency it is paid with.
       const bool toNormal = id == kExchangeToNormal;
       addPrice(item, toNormal ? kCoinGolden : kCoinNormal,
-               Common::csvField(master, row, toNormal ? kPriceGolden : kPriceNormal));
+               Common::csvField(master, row, toNormal ? Item::kPriceGolden : Item::kPriceNormal));
       addRowButton(item, "btn_change.png", buy);
     } else if (!ownedRow(table, id, &owned)) {
       addPrice(item, price.kind, price.text);
@@ -314,7 +311,7 @@ void ShopChild::setAD() {
 void ShopChild::setBuyConfirmationPopup(int itemId) {
   const int shopCategory = category();
   const CsvTable master = Common::getCSV(masterOf(shopCategory));
-  const std::string& name = Common::csvField(master, itemId - 1, kName);
+  const std::string& name = Common::csvField(master, itemId - 1, Item::kName);
 
   // Area N follows area N - 1; the first area has none before it.
   SqlRow previous;
@@ -391,14 +388,15 @@ void ShopChild::setResultPopup(int kind, int itemId) {
     case kResultDone:
       message = shopCategory == kShopExchange
                     ? "Exchanged."
-                    : "You purchased【" + Common::csvField(master, itemId - 1, kName) + "】.";
+                    : "You purchased【" + Common::csvField(master, itemId - 1, Item::kName) + "】.";
       break;
     case kResultShort:
       message = std::string(coinName(priceOf(master, itemId).kind)) + " is running short.";
       break;
     case kResultPreviousArea:
-      message = "At first, you need to purchase " + Common::csvField(master, itemId - 2, kName) +
-                " to purchase " + Common::csvField(master, itemId - 1, kName) + ".";
+      message = "At first, you need to purchase " +
+                Common::csvField(master, itemId - 2, Item::kName) + " to purchase " +
+                Common::csvField(master, itemId - 1, Item::kName) + ".";
       break;
     case kResultPutAway:
       message = "You put this food away.";

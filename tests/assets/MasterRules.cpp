@@ -15,7 +15,7 @@ constexpr int kScreenHeight = 1136;
 constexpr int kMaxFoods = 9;  // food filters match ids as substrings, so ids stay single digits
 constexpr int kTutorialCoins = 200;
 // Every master with an id opens with it.
-constexpr std::size_t kIdColumn = masters::kId;
+constexpr std::size_t kIdColumn = masters::ShopItem::kId;
 
 template <typename Master>
 std::pair<const std::string, std::vector<std::string>> described() {
