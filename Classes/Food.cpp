@@ -9,8 +9,8 @@
 #include "DataControlSQL.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -355,6 +355,6 @@ bool Food::setFood(int foodId, int count) {
   if (!stored) return false;
   Common::getInstance()->currentInvasion.clear();
   Common::getInstance()->placingSpotType = 0;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
   return true;
 }

@@ -6,15 +6,26 @@
 #include <string>
 #include <typeinfo>
 
+#include "Book.h"
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "Food.h"
 #include "GameTypes.h"
+#include "Gift.h"
+#include "LoginEvent.h"
 #include "Main.h"
 #include "Masters.h"
 #include "NativeBridge.h"
+#include "Navigator.h"
+#include "Purchase.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "Splash.h"
+#include "TimeTravel.h"
+#include "Toy.h"
+#include "Tutorial.h"
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
@@ -76,7 +87,23 @@ std::vector<std::time_t> charaArrivalsBeforeInvader(std::time_t now) {
 
 }  // namespace
 
+void GameApplication::registerScreens() {
+  Navigator::registerScreen(Screen::kSplash, &Splash::createScene);
+  Navigator::registerScreen(Screen::kTutorial, &Tutorial::createScene);
+  Navigator::registerScreen(Screen::kLoginEvent, &LoginEvent::createScene);
+  Navigator::registerScreen(Screen::kYard, &Main::createScene);
+  Navigator::registerScreen(Screen::kTimeTravel, &TimeTravel::createScene);
+  Navigator::registerScreen(Screen::kToy, &Toy::createScene);
+  Navigator::registerScreen(Screen::kFood, &Food::createScene);
+  Navigator::registerScreen(Screen::kGift, &Gift::createScene);
+  Navigator::registerScreen(Screen::kBook, &Book::createScene);
+  Navigator::registerScreen(Screen::kShopParent, &ShopParent::createScene);
+  Navigator::registerScreen(Screen::kShopChild, &ShopChild::createScene);
+  Navigator::registerScreen(Screen::kPurchase, &Purchase::createScene);
+}
+
 bool GameApplication::onLaunch() {
+  registerScreens();
   engine::Director& director = engine::Director::instance();
   engine::PurchasePlugin::instance().init();
   if (director.view() == nullptr) {
@@ -105,7 +132,7 @@ bool GameApplication::onLaunch() {
   resetCharaNotification();
 
   Sound::preload();
-  director.runWithScene(Splash::createScene());
+  director.runWithScene(Navigator::createScene(Screen::kSplash));
   return true;
 }
 

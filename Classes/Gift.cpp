@@ -7,6 +7,7 @@
 #include "DigitCounter.h"
 #include "GameTypes.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
@@ -155,7 +156,7 @@ void Gift::setCloseButton() {
                                [this, waiting = std::move(waiting)] {
                                  Sound::playSE("se_nakigoe");
                                  receiveCoins(waiting);
-                                 ScreenFrame::openYard();
+                                 Navigator::openYard();
                                });
 }
 

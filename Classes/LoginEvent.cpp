@@ -10,8 +10,8 @@
 #include "DataControlUD.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
@@ -190,7 +190,7 @@ void LoginEvent::setLoginBonusPopup() {
 
   engine::Button* close = ScreenFrame::createButton("btn_close.png", [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(Main::createScene());
+    Navigator::open(Screen::kYard);
   });
   close->setPosition(boardX, kCloseY * visible.height);
   addChild(close, kZPopupContent);

@@ -9,26 +9,20 @@
 #include <vector>
 
 #include "Animations.h"
-#include "Book.h"
 #include "Common.h"
 #include "Constants.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
-#include "Food.h"
 #include "GameTypes.h"
-#include "Gift.h"
 #include "Masters.h"
 #include "NativeBridge.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopChild.h"
-#include "ShopParent.h"
 #include "Sound.h"
-#include "TimeTravel.h"
-#include "Toy.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -131,7 +125,7 @@ bool placing() {
 
 // The food screen, where foods are bought and placed.
 void openFoodScreen() {
-  ScreenFrame::replaceScene(Food::createScene());
+  Navigator::open(Screen::kFood);
 }
 
 engine::Vec2 spotPosition(const std::string& x, const std::string& yFromTop, float height) {
@@ -490,7 +484,7 @@ void Main::updateChara(float /*dt*/) {
   const bool arrived = std::any_of(charaAppearanceTimes.begin(), charaAppearanceTimes.end(),
                                    [now](int arrival) { return arrival <= now; });
   if (!arrived) return;
-  engine::Scene* interlude = TimeTravel::createScene();
+  engine::Scene* interlude = Navigator::createScene(Screen::kTimeTravel);
   if (interlude == nullptr) return;
   // One fade is enough: the tick must not start another while this one runs.
   unschedule("updateChara");
@@ -811,7 +805,7 @@ void Main::setHeader() {
   };
 
   addToHeader(ScreenFrame::createButton("btn_kakinplus.png",
-                                        [] { ScreenFrame::openPurchase(kPurchaseFromYard); }),
+                                        [] { Navigator::openPurchase(kPurchaseFromYard); }),
               0.86f);
   if (placing()) return;
   addToHeader(ScreenFrame::createButton("btn_camera_off.png", "btn_camera_on.png",
@@ -855,17 +849,12 @@ void Main::setMenu() {
     return;
   }
   // The toy screen, the shop, the picture book and the gift screen.
-  using Opener = engine::Scene* (*)();
-  const Opener screens[4] = {Toy::createScene, ShopParent::createScene, Book::createScene,
-                             Gift::createScene};
+  const Screen screens[4] = {Screen::kToy, Screen::kShopParent, Screen::kBook, Screen::kGift};
   for (int i = 0; i < 4; ++i) {
-    std::function<void()> open;
-    if (screens[i] != nullptr) {
-      open = [screen = screens[i]] {
-        Sound::playSE("se_kettei");
-        ScreenFrame::replaceScene(screen());
-      };
-    }
+    const std::function<void()> open = [screen = screens[i]] {
+      Sound::playSE("se_kettei");
+      Navigator::open(screen);
+    };
     engine::Button* button =
         ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
                                      {0.125f + 0.25f * static_cast<float>(i), 0.14f}, open);
@@ -1038,7 +1027,7 @@ void Main::setCamera(int mode) {
       });
   engine::Button* close = ScreenFrame::createButton("btn_footer_close.png", [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::openYard();
+    Navigator::openYard();
   });
   close->setPosition(visible.width * 0.5f, visible.height * 0.12f);
   overlay->addChild(close, kZCameraButtons);
@@ -1505,19 +1494,7 @@ bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
 }
 
 void Main::setBackToReferer() {
-  Common* common = Common::getInstance();
-  if (common->yardReferer == kYardFromToy) {
-    ScreenFrame::replaceScene(Toy::createScene());
-    return;
-  }
-  if (common->yardReferer == kYardFromShopChild) {
-    common->shopCategory = kShopToys;
-    ScreenFrame::replaceScene(ShopChild::createScene());
-    return;
-  }
-  // No known referer: the yard comes back, so a toy placed never leaves the player under the
-  // layer that holds every touch.
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::backFromPlacement();
 }
 
 // --- store-review prompt -----------------------------------------------------------------------

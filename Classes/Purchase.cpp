@@ -1,20 +1,14 @@
 #include "Purchase.h"
 
-#include "Book.h"
 #include "Common.h"
 #include "DigitCounter.h"
-#include "Food.h"
 #include "GameTypes.h"
-#include "Gift.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopChild.h"
-#include "ShopParent.h"
 #include "Sound.h"
-#include "Toy.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -31,30 +25,6 @@ constexpr float kCurrencyMarkOffset = 50;
 constexpr const char* kPollKey = "updateCoin";
 
 using Pack = masters::Purchase;
-
-// The screen a close returns to for each code; the screens of later steps are added here.
-engine::Scene* refererScene(int code) {
-  switch (code) {
-    case kPurchaseFromYard:
-    case kPurchaseFromLoginEvent:
-      Common::getInstance()->placingSpotType = 0;
-      return Main::createScene();
-    case kPurchaseFromShopParent:
-      return ShopParent::createScene();
-    case kPurchaseFromShopChild:
-      return ShopChild::createScene();
-    case kPurchaseFromToy:
-      return Toy::createScene();
-    case kPurchaseFromFood:
-      return Food::createScene();
-    case kPurchaseFromGift:
-      return Gift::createScene();
-    case kPurchaseFromBook:
-      return Book::createScene();
-    default:
-      return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -162,7 +132,7 @@ void Purchase::setList() {
 void Purchase::setCloseButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_close.png", {0.5f, 0.12f}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(refererScene(Common::getInstance()->purchaseReferer));
+    Navigator::closePurchase();
   });
 }
 

@@ -9,12 +9,11 @@
 #include "DataControlSQL.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopParent.h"
 #include "Sound.h"
 #include "ToyPutAway.h"
 #include "engine/app/Director.h"
@@ -293,14 +292,14 @@ void ShopChild::setList() {
 void ShopChild::setBackButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, kFooterY}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(ShopParent::createScene());
+    Navigator::open(Screen::kShopParent);
   });
 }
 
 void ShopChild::setCloseButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, kFooterY}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::openYard();
+    Navigator::openYard();
   });
 }
 
@@ -426,5 +425,5 @@ void ShopChild::setToySpotScene(int toyId) {
       Common::stoi(Common::csvField(toys, toyId - 1, masters::Toy::kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromShopChild;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }

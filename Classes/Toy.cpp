@@ -7,12 +7,11 @@
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "GameTypes.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopParent.h"
 #include "Sound.h"
 #include "ToyPutAway.h"
 #include "engine/app/Director.h"
@@ -97,7 +96,7 @@ void Toy::setHeader() {
   const engine::Size visible = engine::Director::instance().visibleSize();
   engine::Button* shop = ScreenFrame::createButton("btn_footer_2.png", [] {
     Sound::playSE("se_kettei");
-    ScreenFrame::replaceScene(ShopParent::createScene());
+    Navigator::open(Screen::kShopParent);
   });
   shop->setScale(kShopButtonScale);
   shop->setPosition(visible.width * kShopButtonX, visible.height * kShopButtonY);
@@ -173,7 +172,7 @@ void Toy::setToySpotScene(int toyId) {
   common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, ToyMaster::kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromToy;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }
 
 void Toy::setTidyConfirmationPopup(int toyId) {

@@ -11,8 +11,8 @@
 #include "DigitCounter.h"
 #include "Food.h"
 #include "GameTypes.h"
-#include "Main.h"
 #include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -427,7 +427,7 @@ void Tutorial::finish(const TutorialSeed::Visit& visit) {
   seed.goldenCoins = tutorialGoldenCoins;
   // The yard opens only on what is stored; otherwise board 8 stays for another tap.
   if (!TutorialSeed::store(seed, engine::WallClock::now())) return;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }
 
 engine::Button* Tutorial::addBoard(engine::Node* layer, const std::string& picture, float y,
