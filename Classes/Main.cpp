@@ -15,6 +15,7 @@
 #include "DataControlUD.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
+#include "Invasion.h"
 #include "Masters.h"
 #include "NativeBridge.h"
 #include "Navigator.h"
@@ -497,47 +498,12 @@ void Main::updateChara(float /*dt*/) {
 namespace {
 
 // Columns of Common's cached visit, in the order of its copy.
-enum InvasionField : std::size_t {
-  kInvasionId,
-  kInvasionType,
-  kInvasionArrival,
-  kInvasionLeave,
-  kInvasionNumber,
-  kInvasionKills,
-  kInvasionVolume,
-  kInvasionFields,
-};
-constexpr const char* kInvasionColumnNames[kInvasionFields] = {
-    "id", "type", "appearance_time", "disappearance_time", "number", "kill_count", "volume"};
-
-constexpr std::time_t kInvaderWalkSeconds = 900;
-constexpr std::time_t kBiteWindowSeconds = 100;
-constexpr int kLastBiteWindow = 2;
-constexpr int kBitesPerFood = 3;
-constexpr int kChaseTaps = 10;
 constexpr float kInvaderTargetRaise = 80;
 constexpr float kSparkRaise = 80;
 constexpr int kSparks = 4;
 // The walk to the food ends a hundredth of a unit off its target when a shake moved the invader
 // on the way; that still counts as standing at the food.
 constexpr float kArrivalTolerance = 0.5f;
-
-std::vector<int> invasionOf(const SqlRow& row) {
-  std::vector<int> visit;
-  visit.reserve(kInvasionFields);
-  for (const char* name : kInvasionColumnNames) visit.push_back(column(row, name));
-  return visit;
-}
-
-std::string byInvasionId(const std::vector<int>& visit) {
-  return "id = " + str(visit[kInvasionId]);
-}
-
-// Ends the food at the invader's leave; a food that ends earlier keeps its own end.
-bool endFoodBy(DataControlSQL* db, std::time_t leave) {
-  return db->updateData("food_spot", "expiration_time = min(expiration_time, " + str(leave) + ")",
-                        "food_id > 0");
-}
 
 bool standsOn(const engine::Node* node, engine::Vec2 target) {
   const engine::Vec2 off = node->position() - target;
@@ -550,44 +516,6 @@ engine::Vec2 randomInvaderPlace(engine::Size content) {
   const std::uint32_t up = engine::Random::next() % 31 + 20;
   return {content.width * static_cast<float>(across) / 100,
           content.height * static_cast<float>(up) / 100};
-}
-
-// The bite window of now: 1 and 2 are the windows in which the food is bitten, 0 the time before
-// them and -1 the time after.
-int biteWindow(std::time_t now, std::time_t arrival) {
-  const std::time_t eating = now - arrival - kInvaderWalkSeconds;
-  if (eating > (kLastBiteWindow + 1) * kBiteWindowSeconds) return -1;
-  if (eating <= kBiteWindowSeconds) return 0;
-  return static_cast<int>((eating - 1) / kBiteWindowSeconds);
-}
-
-// Computes the seconds one bite takes once a food is out; the cache keeps the value even when
-// its write fails.
-void measureBite(DataControlSQL* db, std::vector<int>& visit) {
-  const SqlRows food = db->selectData("food_spot", "food_id > 0");
-  if (food.empty()) return;
-  const double beyondLeave =
-      static_cast<double>(column(food[0], "expiration_time")) - visit[kInvasionLeave];
-  visit[kInvasionVolume] = static_cast<int>(beyondLeave / kBitesPerFood);
-  db->updateData("invasion", "volume = " + str(visit[kInvasionVolume]), byInvasionId(visit));
-}
-
-// At most one bite per tick, one per window. A food shorter than the invader's stay gives no
-// positive bite, and such a food is left as it is rather than lengthened.
-void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
-  if (visit[kInvasionVolume] == 0) measureBite(db, visit);
-  const int window = biteWindow(now, visit[kInvasionArrival]);
-  if (window < 1 || visit[kInvasionNumber] >= window || visit[kInvasionVolume] <= 0) return;
-  const SqlRows food = db->selectData("food_spot", "food_id > 0");
-  if (food.empty()) return;
-  const long long bitten =
-      static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
-  // The bite and its count go together, or a relaunch would take the same bite again.
-  const bool bit = db->runTransaction([&] {
-    return db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0") &&
-           db->updateData("invasion", "number = " + str(window), byInvasionId(visit));
-  });
-  if (bit) visit[kInvasionNumber] = window;
 }
 
 void addSparks(engine::ScrollView* view, engine::Vec2 at) {
@@ -621,15 +549,7 @@ engine::TouchListener* invaderTouchListener(Main* layer, engine::Sprite* invader
     if (invader->actionByTag(kActionInvaderShock) == nullptr) {
       invader->runAction(Animations::invaderShockAction());
     }
-    std::vector<int>& visit = Common::getInstance()->currentInvasion;
-    const int kills = visit[kInvasionKills] + 1;
-    // The cache follows the row only, so that a lost write cannot skip the tenth tap.
-    if (!DataControlSQL::getInstance()->updateData("invasion", "kill_count = " + str(kills),
-                                                   byInvasionId(visit))) {
-      return true;
-    }
-    visit[kInvasionKills] = kills;
-    if (kills == kChaseTaps) layer->setInvaderEscape();
+    if (Invasion::tap(Common::getInstance()->currentInvasion)) layer->setInvaderEscape();
     return true;
   };
   return listener;
@@ -646,43 +566,30 @@ engine::Sprite* createInvader(Main* layer, engine::ScrollView* view) {
 }  // namespace
 
 void Main::checkInvasionStatus() {
-  const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
-  Common* common = Common::getInstance();
-  for (const SqlRow& row : db->selectData("invasion", "id > 0")) {
-    const std::string byId = "id = " + str(column(row, "id"));
-    const bool awayToCome =
-        column(row, "type") == kInvasionAway && now < column(row, "appearance_time");
-    if (awayToCome && db->deleteData("invasion", byId)) common->currentInvasion.clear();
-    const std::time_t leave = column(row, "disappearance_time");
-    if (leave >= now || !endFoodBy(db, leave)) continue;
-    if (db->deleteData("invasion", byId)) common->currentInvasion.clear();
-  }
-  common->insertInvasion(kInvasionInYard);
+  Invasion::settle(engine::WallClock::now());
 }
 
 void Main::setInvaderStatus() {
   const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
   std::vector<int>& visit = Common::getInstance()->currentInvasion;
-  if (visit.size() != kInvasionFields) {
-    const SqlRows rows = db->selectData("invasion", "id > 0");
+  if (visit.size() != Invasion::kFields) {
+    const SqlRows rows = DataControlSQL::getInstance()->selectData("invasion", "id > 0");
     if (rows.empty()) {
       visit.clear();
       Sound::playBGM("bgm_main");
       return;
     }
-    visit = invasionOf(rows[0]);
+    visit = Invasion::fromRow(rows[0]);
   }
-  const std::time_t arrival = visit[kInvasionArrival];
-  const std::time_t leave = visit[kInvasionLeave];
+  const std::time_t arrival = visit[Invasion::kArrival];
+  const std::time_t leave = visit[Invasion::kLeave];
   if (now < arrival) {
     Sound::playBGM("bgm_main");
     invaderStatus = 0;
     return;
   }
   if (now > leave) {
-    if (!endFoodBy(db, leave)) return;
+    if (!Invasion::endFoodBy(leave)) return;
     setFood();
     invaderStatus = 4;
     return;
@@ -696,7 +603,7 @@ void Main::setInvaderStatus() {
     Sound::playBGM("bgm_noraneko");
     invader = createInvader(this, view);
   }
-  if (now <= arrival + kInvaderWalkSeconds) {
+  if (now <= arrival + Invasion::kWalkSeconds) {
     if (created) invader->setPosition(randomInvaderPlace(view->innerSize()));
     invaderStatus = 1;
     return;
@@ -713,7 +620,7 @@ void Main::setInvaderStatus() {
     invaderStatus = 2;
     return;
   }
-  biteFood(db, visit, now);
+  Invasion::bite(visit, now);
   invaderStatus = 3;
 }
 
@@ -760,11 +667,8 @@ void Main::setInvaderEscape() {
     invader->runAction(Animations::invaderEscapeAction(invader->position()));
   }
   Common* common = Common::getInstance();
-  if (common->currentInvasion.size() != kInvasionFields) return;
-  if (!DataControlSQL::getInstance()->deleteData("invasion",
-                                                 byInvasionId(common->currentInvasion))) {
-    return;
-  }
+  if (common->currentInvasion.size() != Invasion::kFields) return;
+  if (!Invasion::end(common->currentInvasion)) return;
   common->currentInvasion.clear();
   invaderStatus = 0;
   common->insertInvasion(kInvasionInYard);
