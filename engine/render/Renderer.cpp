@@ -167,9 +167,15 @@ void Renderer::drawTextureCentred(const Texture& texture, const Affine& world, S
 void Renderer::fillRect(const Affine& world, float w, float h, Color4B color) {
   if (w <= 0 || h <= 0 || color.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
-  SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   const Affine m = root_ * world;
+  const bool seeThrough = color.a != 255;
+  if (seeThrough && fillMethod_ == FillMethod::StretchedPixel && isAxisAligned(m) &&
+      whitePixel() != nullptr) {
+    if (fillQuadWithPixel(m, w, h, color)) ++quads_;
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   if (isAxisAligned(m)) {
     if (fillQuad(m, w, h)) ++quads_;
     return;
@@ -209,6 +215,34 @@ bool Renderer::fillQuad(const Affine& m, float w, float h) {
   const SDL_Rect rect{static_cast<int>(box.minX()), static_cast<int>(box.minY()),
                       static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
   return SDL_RenderFillRect(sdl_, &rect) == 0;
+}
+
+bool Renderer::fillQuadWithPixel(const Affine& m, float w, float h, Color4B color) {
+  const Rect box =
+      intersect(snappedBox(m.tx, m.ty, m.a * w + m.tx, m.d * h + m.ty), drawableArea());
+  if (isEmpty(box)) return false;
+  // The same integer rect as the rectangle fill, so both cover the same pixels.
+  const SDL_Rect rect{static_cast<int>(box.minX()), static_cast<int>(box.minY()),
+                      static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
+  SDL_Texture* pixel = whitePixel_.get();
+  SDL_SetTextureColorMod(pixel, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(pixel, color.a);
+  return SDL_RenderCopy(sdl_, pixel, nullptr, &rect) == 0;
+}
+
+SDL_Texture* Renderer::whitePixel() {
+  if (whitePixel_ || whitePixelFailed_) return whitePixel_.get();
+  std::unique_ptr<SDL_Texture, SdlDeleter> pixel(
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+  const Uint32 white = 0xFFFFFFFFu;
+  if (!pixel || SDL_UpdateTexture(pixel.get(), nullptr, &white, sizeof white) != 0 ||
+      SDL_SetTextureBlendMode(pixel.get(), SDL_BLENDMODE_BLEND) != 0) {
+    // The rectangle fill draws the same: remember the failure rather than retry every frame.
+    whitePixelFailed_ = true;
+    return nullptr;
+  }
+  whitePixel_ = std::move(pixel);
+  return whitePixel_.get();
 }
 
 bool Renderer::drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,

@@ -6,7 +6,10 @@
 // rotated or sheared quad goes through SDL_RenderGeometry, clipped first to
 // the target, whose software rasteriser samples far-off-target triangles
 // wrongly and can crash on them. A picture with no transparent pixel, drawn
-// at full opacity, is copied without blending.
+// at full opacity, is copied without blending. A see-through colour fill (a
+// popup's dim layer) is a stretched one-pixel texture tinted by the colour:
+// SDL's software renderer blends a copy far faster than a blended fill, and
+// the two give the same pixels to within one level.
 //
 // Coordinates: callers pass transforms into design space (units, y up). The
 // renderer owns the current root transform from design space to target
@@ -17,6 +20,7 @@
 // textures made on it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -48,6 +52,12 @@ class Renderer {
   void drawTextureCentred(const Texture& texture, const Affine& world, Size box, Color4B modulate);
   // Fills the local rect (0, 0, w, h) under world with the colour (alpha = opacity).
   void fillRect(const Affine& world, float w, float h, Color4B color);
+  // How a see-through axis-aligned fill is drawn: a tinted one-pixel texture stretched over the
+  // rect (the default), or SDL's blended rectangle fill, kept as the reference for tests and
+  // benchmarks. An opaque fill is always a plain rectangle.
+  enum class FillMethod { StretchedPixel, BlendedRectangle };
+  void setFillMethod(FillMethod method) { fillMethod_ = method; }
+  FillMethod fillMethod() const { return fillMethod_; }
   // Clips to the axis-aligned bounds of the local rect (0, 0, w, h) under world, intersected
   // with the clip already in force; popClip restores the previous one.
   void pushClip(const Affine& world, float w, float h);
@@ -90,6 +100,9 @@ class Renderer {
   bool copyQuad(SDL_Texture* texture, const Rect& source, const Affine& m, float w, float h,
                 bool flipX);
   bool fillQuad(const Affine& m, float w, float h);
+  bool fillQuadWithPixel(const Affine& m, float w, float h, Color4B color);
+  // The white one-pixel texture, made on first use; null when SDL cannot make it.
+  SDL_Texture* whitePixel();
   bool drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
                     const UvBox& uv);
 
@@ -100,6 +113,9 @@ class Renderer {
   std::vector<SavedTarget> targets_;
   Size targetSize_;  // of the current target, in pixels
   std::uint64_t id_ = 0;
+  FillMethod fillMethod_ = FillMethod::StretchedPixel;
+  std::unique_ptr<SDL_Texture, SdlDeleter> whitePixel_;
+  bool whitePixelFailed_ = false;
 };
 
 }  // namespace engine
