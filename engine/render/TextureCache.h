@@ -8,6 +8,7 @@
 // Ownership: owned by the director; it holds one reference to each texture.
 // Main thread only, except its own decoding thread.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +47,14 @@ class TextureCache {
   // Makes loadAsync decode at once and deliver in the next frame (headless tests).
   void setSynchronousAsync(bool on);
   bool contains(const std::string& fullPath) const;
+  // Forgets every texture that nothing but the cache holds (no node, button, label or action
+  // uses it); returns how many went. The director calls it after each scene replacement, so a
+  // screen's pictures go with the screen; a texture still in use stays and is shared as before.
+  std::size_t removeUnusedTextures();
+  // The decoded pixels the cached textures hold, at 4 bytes a pixel.
+  std::size_t decodedBytes() const;
+  // Number of cached textures.
+  std::size_t size() const;
   // Forgets every texture and logged name, and goes back to the default limit.
   void clear();
 
