@@ -217,27 +217,34 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   const HostRun run = scriptPastFirstRun(
       "wait 1.6\n"
       "drag 600 300 100 300 0.5\n"
-      "wait 0.1\n"
       "shot " +
-          dir_ + "scrolled.png\n",
+          dir_ +
+          "released.png\n"
+          "wait 3\n"
+          "shot " +
+          dir_ + "glided.png\n",
       dir_ + "data");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
   const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
-  ASSERT_TRUE(shot && background);
-  // The yard moved with the finger: find the offset at which a row of the shot
-  // matches the background.
-  int offset = -1;
-  for (int candidate = 0; candidate <= 640 && offset < 0; ++candidate) {
-    bool match = true;
-    for (int x = 0; x < 640 && match; x += 16) {
-      const Pixel a = pixelOf(shot, x, 200), b = pixelOf(background, x + candidate, 200);
-      match = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+  ASSERT_TRUE(background);
+  // The offset at which a row of the shot matches the background, or -1.
+  const auto offsetOf = [&background](const SurfacePtr& shot) {
+    if (!shot) return -1;
+    for (int candidate = 0; candidate <= 640; ++candidate) {
+      bool match = true;
+      for (int x = 0; x < 640 && match; x += 16) {
+        const Pixel a = pixelOf(shot, x, 200), b = pixelOf(background, x + candidate, 200);
+        match = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+      }
+      if (match) return candidate;
     }
-    if (match) offset = candidate;
-  }
-  EXPECT_GE(offset, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
-  EXPECT_LE(offset, 500);
+    return -1;
+  };
+  // The yard moved with the finger, then glided on at its speed to the far end.
+  const int released = offsetOf(readPng(dir_ + "released.png"));
+  EXPECT_GE(released, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
+  EXPECT_LE(released, 520);
+  EXPECT_EQ(offsetOf(readPng(dir_ + "glided.png")), 640) << "and its glide stops at the end";
 }
 
 // The rows of a shot between the yard's header and its footer, where an empty yard shows

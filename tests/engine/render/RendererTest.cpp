@@ -124,25 +124,31 @@ TEST(RendererLetterbox, HalfSizeFrameScalesAndCentresEveryQuad) {
   }
 }
 
-// The dim layer's fill through a stretched pixel against SDL's blended rectangle fill, over
-// stripes of many colours: the same pixels to within one level, the same pixels covered.
-TEST_F(RendererTest, SeeThroughFillAsAStretchedPixelMatchesTheBlendedRectangle) {
+// The dim layer's half-opaque fill as copies of a colour strip against SDL's blended rectangle
+// fill, over stripes of many colours: the same pixels to within one level, the same pixels
+// covered.
+TEST_F(RendererTest, SeeThroughFillFromColourStripsMatchesTheBlendedRectangle) {
   struct Case {
     const char* label;
     Color4B color;
     Affine where;
     float w, h;
   };
-  const std::array<Case, 5> cases{{
+  const std::array<Case, 6> cases{{
       {"the popup's dim", {0, 0, 0, 128}, Affine::identity(), 640, 1136},
-      {"a pale veil", {255, 255, 255, 77}, Affine::identity(), 640, 1136},
-      {"nearly opaque green", {30, 200, 90, 250}, Affine::identity(), 640, 1136},
-      {"one level of red", {255, 0, 0, 1}, Affine::identity(), 640, 1136},
+      {"a white half-veil", {255, 255, 255, 128}, Affine::identity(), 640, 1136},
+      {"half-opaque green", {30, 200, 90, 128}, Affine::identity(), 640, 1136},
       {"a part at fractional places",
-       {20, 40, 200, 160},
+       {20, 40, 200, 128},
        Affine::translation(100.4f, 200.6f),
        300.3f,
        400.5f},
+      {"another opacity: the rectangle either way",
+       {30, 200, 90, 250},
+       Affine::identity(),
+       640,
+       1136},
+      {"one level of red", {255, 0, 0, 1}, Affine::identity(), 640, 1136},
   }};
   const auto draw = [this](const Case& c, Renderer::FillMethod method) {
     renderer().setFillMethod(method);
@@ -162,7 +168,7 @@ TEST_F(RendererTest, SeeThroughFillAsAStretchedPixelMatchesTheBlendedRectangle) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const SurfacePtr reference = draw(c, Renderer::FillMethod::BlendedRectangle);
-    const SurfacePtr cheap = draw(c, Renderer::FillMethod::StretchedPixel);
+    const SurfacePtr cheap = draw(c, Renderer::FillMethod::ColourStrips);
     ASSERT_TRUE(reference && cheap);
     int worst = 0;
     int changed = 0;
@@ -178,10 +184,9 @@ TEST_F(RendererTest, SeeThroughFillAsAStretchedPixelMatchesTheBlendedRectangle) 
     EXPECT_LE(worst, 1) << changed << " pixels differ";
   }
   // The dim really blends: half-black over the first stripe's green halves it.
-  const Color4B dimmed =
-      readPixel(draw(cases[0], Renderer::FillMethod::StretchedPixel).get(), 5, 5);
+  const Color4B dimmed = readPixel(draw(cases[0], Renderer::FillMethod::ColourStrips).get(), 5, 5);
   EXPECT_TRUE(near(dimmed, Color4B(0, 127, 0, 255), 1)) << describe(dimmed);
-  renderer().setFillMethod(Renderer::FillMethod::StretchedPixel);
+  renderer().setFillMethod(Renderer::FillMethod::ColourStrips);
 }
 
 }  // namespace
