@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "desktop/AlsaMessages.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOptions.h"
 #include "jni/LibraryEntry.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     std::fputs(desktop::HostOptions::usage(), stdout);
     return 0;
   }
+  // Without a sound card the engine's one line says so; alsa-lib's nine add nothing.
+  desktop::AlsaMessages::silence();
   desktop::DesktopHost host(options, &libraryInit);
   // What the launch and the first screen read: the database asset, the masters, the splash.
   host.requireAssets({"db/tasselfin.db", "csv/push.csv", "csv/chara.csv", "csv/souvenir.csv",

@@ -8,6 +8,7 @@ tasselfin_test(test_desktop_host
           ${CMAKE_CURRENT_LIST_DIR}/test_window_lifecycle.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_desktop_platform.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_host_quit_mid_download.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_alsa_messages.cpp
   LIBS tasselfin_desktop game engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
   LABELS jvm)
