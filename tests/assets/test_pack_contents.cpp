@@ -336,6 +336,24 @@ TEST_F(Pack, SoundsLeaveHeadroomOverTheMusicAndStartWithoutAJump) {
   SDL_Quit();
 }
 
+// The album lies on a half-dark dim over the book: a see-through frame would show the book
+// through an empty cell, so both photo frames are opaque inside their outline.
+TEST_F(Pack, PhotoFramesHaveAnOpaqueMat) {
+  for (const char* name : {"bord_photo.png", "bord_photo_big.png"}) {
+    SCOPED_TRACE(name);
+    const Surface frame = load(name);
+    ASSERT_TRUE(frame);
+    int seeThrough = 0;
+    // Inside the outline's anti-aliased edge.
+    for (int y = 4; y < frame->h - 4; ++y) {
+      for (int x = 4; x < frame->w - 4; ++x) {
+        if (engine::testing::readPixel(frame.get(), x, y).a != 255) ++seeThrough;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0);
+  }
+}
+
 TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
   // The buy button asks for "coin" + key, and a success is matched on the store identifier from
   // its sixteenth character on, so each pack needs its product with a 15-character prefix.
