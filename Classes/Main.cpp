@@ -100,13 +100,13 @@ struct Visit {
   bool present(std::time_t now) const { return !none() && arrival <= now && now <= leave; }
 };
 
-// Credits a finished stay to the cat and leaves its gift, in that order.
-void creditStay(int charaId, int animeId, std::time_t seconds) {
-  Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
+// Credits a finished stay to the cat and leaves its gift, in that order; true once stored.
+bool creditStay(int charaId, int animeId, std::time_t seconds) {
+  return Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
 }
 
-void creditStay(const Visit& visit, std::time_t seconds) {
-  creditStay(visit.charaId, visit.animeId, seconds);
+bool creditStay(const Visit& visit, std::time_t seconds) {
+  return creditStay(visit.charaId, visit.animeId, seconds);
 }
 
 // A single candidate is taken whatever its weight; among more the weighted draw decides, and
@@ -314,21 +314,30 @@ void Main::setFood() {
     return;
   }
 
-  if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) return;
-  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
-    const SqlRows toys = db->selectData("toy", condition);
-    if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
-      continue;
+  // The emptied spot and the visits it ends settle together, or not at all: the stays are
+  // credited up to the food's end, which only this settlement knows, so a part left for later
+  // would be credited wrongly. A failed settlement is tried again at the next build.
+  const bool settled = db->runTransaction([&] {
+    if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) {
+      return false;
     }
-    const Visit visit(toys[0]);
-    if (!db->updateData("toy", kClearVisit, condition)) continue;
-    // Every visit that began before the food ran out earns its stay up to the food's end,
-    // whether it still went on or had ended while the player was away: departures are settled
-    // only after this, and would otherwise never see it.
-    if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
-    creditStay(visit, std::min(expiry, visit.leave) - visit.arrival);
-  }
+    for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
+      const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
+      const SqlRows toys = db->selectData("toy", condition);
+      if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
+        continue;
+      }
+      const Visit visit(toys[0]);
+      if (!db->updateData("toy", kClearVisit, condition)) return false;
+      // Every visit that began before the food ran out earns its stay up to the food's end,
+      // whether it still went on or had ended while the player was away: departures are settled
+      // only after this, and would otherwise never see it.
+      if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
+      if (!creditStay(visit, std::min(expiry, visit.leave) - visit.arrival)) return false;
+    }
+    return true;
+  });
+  if (!settled) return;
   setFoodButton();
 }
 
@@ -340,9 +349,12 @@ void Main::checkCharaDisappearance() {
   for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
     const Visit visit(row);
     if (visit.leave >= now) continue;
-    if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) continue;
-    // The whole planned stay, whether or not the player saw it; a half-written visit has none.
-    if (!visit.none()) creditStay(visit, visit.leave - visit.arrival);
+    // Cleared only with its credit, so a visit is never lost between the two.
+    db->runTransaction([&] {
+      if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) return false;
+      // The whole planned stay, whether or not the player saw it; a half-written visit has none.
+      return visit.none() || creditStay(visit, visit.leave - visit.arrival);
+    });
   }
 }
 
@@ -568,9 +580,12 @@ void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
   if (food.empty()) return;
   const long long bitten =
       static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
-  if (!db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0")) return;
-  if (!db->updateData("invasion", "number = " + str(window), byInvasionId(visit))) return;
-  visit[kInvasionNumber] = window;
+  // The bite and its count go together, or a relaunch would take the same bite again.
+  const bool bit = db->runTransaction([&] {
+    return db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0") &&
+           db->updateData("invasion", "number = " + str(window), byInvasionId(visit));
+  });
+  if (bit) visit[kInvasionNumber] = window;
 }
 
 void addSparks(engine::ScrollView* view, engine::Vec2 at) {
@@ -1381,36 +1396,42 @@ void Main::checkToySpot(int spotId) {
                             static_cast<int>(now - visit.arrival));
     return;
   }
-  // The spot must be free before the new toy goes on it, or both would stand there.
-  if (!resetToy(oldToyId)) return;
-  // A visit that is over but not yet settled would have been paid in full at the next build;
-  // one still to come has earned nothing.
-  if (!visit.none() && visit.leave < now) creditStay(visit, visit.leave - visit.arrival);
-  setToy(newToyId, spotId);
+  // The spot must be free before the new toy goes on it, or both would stand there; the old
+  // toy leaves only with the new one placed.
+  setToy(newToyId, spotId, [this, oldToyId, visit, now] {
+    if (!resetToy(oldToyId)) return false;
+    // A visit that is over but not yet settled would have been paid in full at the next build;
+    // one still to come has earned nothing.
+    return visit.none() || visit.leave >= now || creditStay(visit, visit.leave - visit.arrival);
+  });
 }
 
 void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
                                    int stay) {
   engine::ColorLayer* popup = Popup::create(
       this, {format("anime/chara%d_eat1.png", charaId), kSendHomeCharaScale, kSendHomeQuestion});
-  Popup::addConfirmButtons(popup,
-                           [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
-                             Sound::playSE("se_kettei");
-                             // Nothing is placed on a spot the old toy still holds; the question
-                             // stays for another yes, which cannot pay twice since nothing was
-                             // paid.
-                             if (!resetChara(oldToyId, charaId, animeId, stay)) return;
-                             setToy(newToyId, spotId);
-                             popup->removeFromParent();
-                           });
+  Popup::addConfirmButtons(
+      popup, [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
+        Sound::playSE("se_kettei");
+        // Nothing is placed on a spot the old toy still holds; when any of it fails the
+        // question stays for another yes, which cannot pay twice since nothing was paid.
+        if (!setToy(newToyId, spotId, [this, oldToyId, charaId, animeId, stay] {
+              return resetChara(oldToyId, charaId, animeId, stay);
+            })) {
+          return;
+        }
+        popup->removeFromParent();
+      });
 }
 
-void Main::setToy(int toyId, int spotId) {
+bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) {
   DataControlSQL* db = DataControlSQL::getInstance();
-  if (!db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
-                      "id = " + str(toyId))) {
-    return;
-  }
+  const bool stored = db->runTransaction([&] {
+    if (makeRoom && !makeRoom()) return false;
+    return db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
+                          "id = " + str(toyId));
+  });
+  if (!stored) return false;
   Sound::playSE("se_setti");
   engine::Node* yard = childByTag(kTagScrollView);
   if (yard != nullptr) {
@@ -1427,24 +1448,32 @@ void Main::setToy(int toyId, int spotId) {
   Popup::addBlockingLayer(this);
   runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
                                      engine::Call::create([this] { setBackToReferer(); })));
+  return true;
 }
 
 bool Main::resetToy(int toyId) {
-  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
-    return false;
-  }
-  if (engine::Node* yard = childByTag(kTagScrollView)) yard->removeChildByTag(kTagToyBase + toyId);
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
+  // Inside the placement's deal the toy leaves the yard only with the commit.
+  db->whenSettled([this, toyId](bool committed) {
+    if (!committed) return;
+    if (engine::Node* yard = childByTag(kTagScrollView)) {
+      yard->removeChildByTag(kTagToyBase + toyId);
+    }
+  });
   return true;
 }
 
 bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
-  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
-    return false;
-  }
-  if (engine::Node* yard = childByTag(kTagScrollView)) {
-    yard->removeChildByTag(kTagCharaBase + animeId);
-  }
-  creditStay(charaId, animeId, stay);
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
+  if (!creditStay(charaId, animeId, stay)) return false;
+  db->whenSettled([this, animeId](bool committed) {
+    if (!committed) return;
+    if (engine::Node* yard = childByTag(kTagScrollView)) {
+      yard->removeChildByTag(kTagCharaBase + animeId);
+    }
+  });
   return true;
 }
 

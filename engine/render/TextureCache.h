@@ -48,8 +48,9 @@ class TextureCache {
   void setSynchronousAsync(bool on);
   bool contains(const std::string& fullPath) const;
   // Forgets every texture that nothing but the cache holds (no node, button, label or action
-  // uses it); returns how many went. The director calls it after each scene replacement, so a
-  // screen's pictures go with the screen; a texture still in use stays and is shared as before.
+  // uses it); returns how many went, and the next load reads such a file again. The director
+  // calls it after each scene replacement, so a screen's pictures go with the screen, and the
+  // host loop when the system runs short of memory; a texture in use stays and is shared.
   std::size_t removeUnusedTextures();
   // The decoded pixels the cached textures hold, at 4 bytes a pixel.
   std::size_t decodedBytes() const;
