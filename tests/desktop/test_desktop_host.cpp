@@ -247,6 +247,66 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   EXPECT_EQ(offsetOf(readPng(dir_ + "glided.png")), 640) << "and its glide stops at the end";
 }
 
+// The currency icons of the headers and of the gift cells stand where no balance the game
+// reaches covers them: with 999999 normal and 99999 golden coins, and gifts of 99999, every icon
+// shows the same pixels as with balances of 1.
+TEST_F(DesktopHostTest, TheCurrencyIconsStayClearOfTheLongestBalances) {
+  struct Region {
+    const char* shot;
+    const char* what;
+    int x0, row0, x1, row1;  // pixels, rows from the top
+  };
+  const std::array<Region, 8> regions{{
+      {"yard", "the yard's normal icon", 176, 24, 206, 56},
+      {"yard", "the yard's golden icon", 349, 24, 381, 56},
+      {"gifts", "the menu header's normal icon", 176, 24, 206, 56},
+      {"gifts", "the menu header's golden icon", 349, 24, 381, 56},
+      {"gifts", "a normal gift's icon", 45, 450, 79, 480},
+      {"gifts", "a golden gift's icon", 365, 450, 399, 480},
+      {"packs", "the coin-pack header's normal icon", 176, 24, 206, 56},
+      {"packs", "the coin-pack header's golden icon", 349, 24, 381, 56},
+  }};
+  const auto play = [this](const std::string& name, const std::string& normal,
+                           const std::string& golden) {
+    const std::string data = dir_ + name;
+    pastFirstRun(data, "UPDATE coin SET number = " + normal +
+                           " WHERE id = 1; UPDATE coin SET "
+                           "number = " +
+                           golden +
+                           " WHERE id = 2; INSERT INTO gift (chara_id, "
+                           "anime_id, coin_type, number) VALUES (1, 1, 1, " +
+                           golden + "), (2, 1, 2, " + golden + ");");
+    const HostRun run = scriptPastFirstRun("wait 1.6\nshot " + data +
+                                               "-yard.png\n"
+                                               "tap 560 159\nwait 0.5\nshot " +
+                                               data +
+                                               "-gifts.png\n"
+                                               "tap 422 1096\nwait 0.5\nshot " +
+                                               data + "-packs.png\n",
+                                           data);
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  play("big", "999999", "99999");
+  play("one", "1", "1");
+  for (const Region& r : regions) {
+    SCOPED_TRACE(r.what);
+    const SurfacePtr big = readPng(dir_ + "big-" + r.shot + ".png");
+    const SurfacePtr one = readPng(dir_ + "one-" + r.shot + ".png");
+    ASSERT_TRUE(big && one);
+    int differing = 0;
+    int dark = 0;  // the icon's outline: something is drawn there, not a bare plate
+    for (int row = r.row0; row < r.row1; ++row) {
+      for (int x = r.x0; x < r.x1; ++x) {
+        const Pixel a = pixelOf(big, x, row), b = pixelOf(one, x, row);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        if (b.r + b.g + b.b < 300) ++dark;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(dark, 10);
+  }
+}
+
 // The rows of a shot between the yard's header and its footer, where an empty yard shows
 // nothing but its background.
 constexpr int kYardTopRow = 90;
