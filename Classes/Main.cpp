@@ -1167,8 +1167,12 @@ void Main::takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engin
                           heldToy->setPosition(toyAt);
                           heldToy->setVisible(true);
                         }
-                        // Nothing was written: there is no photo to offer.
-                        if (fullPath.empty()) return;
+                        // Nothing was stored whole: there is no photo to offer or keep.
+                        if (fullPath.empty()) {
+                          engine::log("Main: the photo of cat %d is not stored; nothing is asked",
+                                      charaId);
+                          return;
+                        }
                         self->setCameraConfirmationPopup(fullPath, charaId);
                       });
 }
@@ -1223,13 +1227,19 @@ void Main::setCameraConfirmationPopup(std::string path, int charaId) {
     Sound::playSE("se_kettei");
     DataControlSQL* db = DataControlSQL::getInstance();
     const std::string chara = str(charaId);
-    if (!db->insertData("photo", "chara_id", chara)) return;
-    const SqlRows rows = db->selectData("chara", "id = " + chara);
-    if (!rows.empty() && column(rows[0], "photo_id") == 0) {
+    // The row and the cat's main photo are one deal: a kill between them must not leave a cat
+    // whose first photo is kept but never shown as its main one.
+    const bool kept = db->runTransaction([db, &chara] {
+      if (!db->insertData("photo", "chara_id", chara)) return false;
+      const SqlRows rows = db->selectData("chara", "id = " + chara);
+      if (rows.empty() || column(rows[0], "photo_id") != 0) return true;
       const SqlRows photos = db->selectData("photo", "chara_id = " + chara);
-      if (!photos.empty()) {
-        db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
-      }
+      if (photos.empty()) return false;
+      return db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
+    });
+    if (!kept) {
+      engine::log("Main: the photo of cat %s cannot be kept", chara.c_str());
+      return;
     }
     popup->removeFromParent();
     setCameraResultPopup(path);
