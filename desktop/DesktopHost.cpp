@@ -92,6 +92,12 @@ std::string runsPastTheRange() {
          HostOptions::clockRangeText() + ")";
 }
 
+// Beside the data folder, as a store keeps its own records apart from the game's files.
+std::string storeFolderBeside(std::string dataDir) {
+  while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  return dataDir + ".store";
+}
+
 void printLine(const std::string& line) {
   // Java prints the host's lines on the same descriptor; each line goes out whole and at once.
   std::fputs((line + "\n").c_str(), stdout);
@@ -109,7 +115,15 @@ DesktopHost::DesktopHost(HostOptions options, LoadHook loadHook)
 
 DesktopHost::~DesktopHost() {
   stop();
+  // Also when the start stopped before the loop: the plugin must not keep a store that goes.
+  if (engine::PurchasePlugin::instance().backend() == &store_) {
+    engine::PurchasePlugin::instance().setBackend(nullptr);
+  }
   engine::Platform::install(nullptr);
+}
+
+std::string DesktopHost::storeFolder(const std::string& dataDir) const {
+  return options_.storeDir.empty() ? storeFolderBeside(dataDir) : absolute(options_.storeDir);
 }
 
 bool DesktopHost::loadScript(Script* script) {
@@ -167,6 +181,8 @@ bool DesktopHost::start() {
     return false;
   }
   files.setWritablePath(dataDir);
+  store_.setFolder(storeFolder(dataDir));
+  engine::PurchasePlugin::instance().setBackend(&store_);
   files.setAssetRoot(
       absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
   if (!checkAssets()) return false;
@@ -180,7 +196,7 @@ bool DesktopHost::start() {
     engine::WallClock::setFake(std::time(nullptr));
     engine::Audio::instance().setOutputEnabled(false);
     // Frames run faster than real time here; a store delay would land at a random frame.
-    engine::PurchasePlugin::instance().setAutoComplete(true, std::chrono::milliseconds(0));
+    store_.setAutoComplete(true, std::chrono::milliseconds(0));
   }
   if (options_.clock != HostOptions::Clock::Real &&
       !setClock(options_.clock == HostOptions::Clock::Set, options_.clockValue)) {
@@ -284,6 +300,7 @@ void DesktopHost::stop() {
   if (!app_ && !jvm_ && !videoStarted_) return;
   engine::HttpClient::instance().shutdown();
   engine::PurchasePlugin::instance().shutdown();
+  engine::PurchasePlugin::instance().setBackend(nullptr);
   engine::Director::instance().reset();
   engine::Director::instance().setView(nullptr);
   engine::Audio::instance().end();

@@ -17,6 +17,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
 #include "desktop/WindowLifecycle.h"
+#include "engine/services/StandInStore.h"
 
 namespace engine {
 class Application;
@@ -58,6 +59,8 @@ class DesktopHost {
   // The asset root is a folder holding every required file; false with a message otherwise.
   bool checkAssets() const;
   bool start();
+  // The stand-in store's folder: --store-dir, else beside the data folder.
+  std::string storeFolder(const std::string& dataDir) const;
   void stop();
   // One frame: window events, the clock, then the director's step.
   void frame();
@@ -80,6 +83,8 @@ class DesktopHost {
   HostOptions options_;
   LoadHook loadHook_;
   DesktopPlatform platform_;
+  // The store behind the purchase plugin, installed for the session.
+  engine::StandInStore store_;
   std::unique_ptr<EmbeddedJvm> jvm_;
   WindowLifecycle lifecycle_;
   engine::Application* app_ = nullptr;

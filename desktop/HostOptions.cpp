@@ -111,6 +111,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
       if (!value(&options.dataDir)) return false;
     } else if (arg == "--assets") {
       if (!value(&options.assets)) return false;
+    } else if (arg == "--store-dir") {
+      if (!value(&options.storeDir)) return false;
     } else if (arg == "--script") {
       if (!value(&options.script)) return false;
     } else if (arg == "--ad-host") {
@@ -156,8 +158,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
 }
 
 const char* HostOptions::usage() {
-  return "usage: tasselfin [--data-dir DIR] [--assets DIR] [--headless] [--window WxH]\n"
-         "                 [--clock =UNIX|+SECONDS] [--seed N] [--script FILE|-]\n"
+  return "usage: tasselfin [--data-dir DIR] [--store-dir DIR] [--assets DIR] [--headless]\n"
+         "                 [--window WxH] [--clock =UNIX|+SECONDS] [--seed N] [--script FILE|-]\n"
          "                 [--ad-host HOST[:PORT]] [--skip-tutorial]\n"
          "script commands, one a line (# starts a comment):\n"
          "  wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | clock +SECONDS | clock =UNIX\n"

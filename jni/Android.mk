@@ -17,6 +17,7 @@ LOCAL_MODULE := tasselfin
 LOCAL_SRC_FILES := \
   LibraryEntry.cpp \
   PhonePlatform.cpp \
+  PhoneStore.cpp \
   ../Classes/Animations.cpp \
   ../Classes/Common.cpp \
   ../Classes/DataControlSQL.cpp \

@@ -18,6 +18,7 @@
 #include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "Splash.h"
 #include "TimeTravel.h"
@@ -126,9 +127,11 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
                                         engine::Color4B::white()));
   EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
   EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);
-  const auto calls = engine::PurchasePlugin::instance().calls();
+  // The store was started, with the screenless listener in place to take what it hands over.
+  const auto calls = store.calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0], "init");
+  EXPECT_EQ(calls[0], "start");
+  EXPECT_EQ(engine::PurchasePlugin::instance().listener(), &PurchaseCredit::instance());
 
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
   store.reload();  // what was flushed, not only what is in memory
