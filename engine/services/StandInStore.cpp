@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,23 @@ constexpr const char* kHeader = "tasselfin-store 1";
 
 // Without a folder, ids stay unique across the stores of one process.
 std::atomic<long long> gMemorySequence{1};
+
+// What sets this store's ids apart from those of any other folder, even one made by a run of the
+// same fake clock and seed over the same game data: the real time and the process, not the
+// game's clock or random source, which a scripted run fixes (and whose draws it replays).
+std::string freshTag() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const unsigned long long nanoseconds = static_cast<unsigned long long>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  char text[40] = {};
+  std::snprintf(text, sizeof text, "%llx-%x", nanoseconds, static_cast<unsigned>(::getpid()));
+  return text;
+}
+
+const std::string& processTag() {
+  static const std::string tag = freshTag();
+  return tag;
+}
 
 // The rename is on the disk only once the folder's entry is: without this a power cut could
 // bring the old file back.
@@ -121,10 +139,11 @@ void StandInStore::answer(Product product, std::chrono::milliseconds delay) {
   bool stored = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    const long long sequence = folder_.empty() ? gMemorySequence++ : next_++;
-    // The clock part keeps ids apart should the folder ever be replaced by an older one.
+    const bool memory = folder_.empty();
+    const long long sequence = memory ? gMemorySequence++ : next_++;
+    if (!memory && tag_.empty()) tag_ = freshTag();
     product.transaction =
-        "standin." + std::to_string(WallClock::now()) + "." + std::to_string(sequence);
+        "standin." + (memory ? processTag() : tag_) + "." + std::to_string(sequence);
     transactions_.push_back(product);
     stored = save();
     if (!stored) {
@@ -190,7 +209,8 @@ void StandInStore::record(std::string call) {
 }
 
 std::string StandInStore::fileText() const {
-  std::string text = std::string(kHeader) + "\nnext\t" + std::to_string(next_) + "\n";
+  std::string text =
+      std::string(kHeader) + "\nstore\t" + tag_ + "\nnext\t" + std::to_string(next_) + "\n";
   for (const Product& p : transactions_) {
     text += p.transaction + "\t" + p.name + "\t" + p.identifier + "\t" + p.price + "\n";
   }
@@ -201,17 +221,23 @@ void StandInStore::load() {
   FileUtils& files = FileUtils::instance();
   const std::string path = folder_ + kFileName;
   transactions_.clear();
-  if (!files.exists(path)) return;
+  if (!files.exists(path)) {
+    tag_ = freshTag();
+    return;
+  }
   std::istringstream lines(files.readAll(path));
   std::string line;
   std::vector<Product> read;
   long long next = 1;
+  std::string tag;
   bool whole = std::getline(lines, line) && line == kHeader;
   bool ended = false;
   while (whole && !ended && std::getline(lines, line)) {
     const std::vector<std::string> f = fields(line);
     if (line == "end") {
       ended = true;
+    } else if (f.size() == 2 && f[0] == "store") {
+      tag = f[1];
     } else if (f.size() == 2 && f[0] == "next") {
       next = std::atoll(f[1].c_str());
     } else if (f.size() == 4 && !f[0].empty()) {
@@ -220,11 +246,13 @@ void StandInStore::load() {
       whole = false;
     }
   }
-  if (whole && ended) {
+  if (whole && ended && !tag.empty()) {
     transactions_ = std::move(read);
     next_ = std::max(next_, next);
+    tag_ = tag;
     return;
   }
+  tag_ = freshTag();
   // What it held is paid for: kept aside for a person to look at, and never written over.
   const std::string aside = path + ".damaged-" + std::to_string(WallClock::now());
   std::rename(path.c_str(), aside.c_str());

@@ -85,6 +85,8 @@ class StandInStore final : public StoreBackend {
   std::string folder_;
   InAppPurchaseListener* reports_ = nullptr;
   std::vector<Product> transactions_;
+  // The folder's own part of every id, made with the folder's file and kept in it.
+  std::string tag_;
   long long next_ = 1;
   bool autoComplete_ = true;
   std::chrono::milliseconds delay_{500};

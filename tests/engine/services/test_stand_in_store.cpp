@@ -110,7 +110,7 @@ TEST_F(StandInStoreTest, ATransactionIsOnTheDiskBeforeItsSuccessAndUntilItIsFini
   EXPECT_TRUE(third.successes.empty());
 }
 
-TEST_F(StandInStoreTest, IdsStayFreshAcrossRestartsAndEveryUnfinishedOneComesBack) {
+TEST_F(StandInStoreTest, IdsStayFreshAcrossRestartsAndFoldersAndEveryUnfinishedOneComesBack) {
   std::vector<std::string> ids;
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
@@ -123,9 +123,18 @@ TEST_F(StandInStoreTest, IdsStayFreshAcrossRestartsAndEveryUnfinishedOneComesBac
     ASSERT_TRUE(store.waitUntilIdle(10s));
     ids.push_back(watcher.successes.back().transaction);
   }
-  EXPECT_NE(ids[0], ids[1]);
-  EXPECT_NE(ids[1], ids[2]);
-  EXPECT_NE(ids[0], ids[2]);
+  // A new folder over the same game data (a store folder lost, another --store-dir) must not
+  // give an id the game already credited.
+  FileWatcher watcher(dir_.file("other.store/") + StandInStore::kFileName);
+  StandInStore other;
+  startOn(other, dir_.file("other.store"), watcher);
+  other.purchase(kPack);
+  ASSERT_TRUE(other.waitUntilIdle(10s));
+  ASSERT_EQ(watcher.successes.size(), 1u);
+  ids.push_back(watcher.successes[0].transaction);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
+  }
 }
 
 TEST_F(StandInStoreTest, AFolderThatCannotBeWrittenFailsThePurchase) {
