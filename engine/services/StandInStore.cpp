@@ -20,7 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kHeader = "tasselfin-store 1";
+constexpr const char* kHeader = "stand-in store 1";
 
 // Without a folder, ids stay unique across the stores of one process.
 std::atomic<long long> gMemorySequence{1};

@@ -154,7 +154,7 @@ TEST_F(StandInStoreTest, AFolderThatCannotBeWrittenFailsThePurchase) {
 }
 
 TEST_F(StandInStoreTest, AFileThatDoesNotReadIsKeptAside) {
-  ASSERT_TRUE(dir_.write("game.store/transactions", "tasselfin-store 1\nnext\t4\nstandin.cut"));
+  ASSERT_TRUE(dir_.write("game.store/transactions", "stand-in store 1\nnext\t4\nstandin.cut"));
   FileWatcher watcher(file());
   StandInStore store;
   startOn(store, folder(), watcher);
@@ -165,7 +165,7 @@ TEST_F(StandInStoreTest, AFileThatDoesNotReadIsKeptAside) {
     if (name.rfind("transactions.damaged-", 0) != 0) continue;
     kept = true;
     EXPECT_EQ(engine::FileUtils::instance().readAll(entry.path().string()),
-              "tasselfin-store 1\nnext\t4\nstandin.cut");
+              "stand-in store 1\nnext\t4\nstandin.cut");
   }
   EXPECT_TRUE(kept);
   // The store carries on with the next purchase.
