@@ -62,9 +62,14 @@ class DataControlSQL {
   bool insertAll(const std::vector<Insert>& inserts);
   // "SELECT * FROM table WHERE condition;" rows read before any error are kept.
   SqlRows selectData(const std::string& table, const std::string& condition);
+  // The same, telling a read that failed (none) from one that found no row (empty), for a
+  // caller that must not take an unread table for an empty one.
+  std::optional<SqlRows> selectWhole(const std::string& table, const std::string& condition);
   // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).
   bool updateData(const std::string& table, const std::string& assignments,
                   const std::string& condition);
+  // "CREATE TABLE IF NOT EXISTS table (columns);" true when the table is there afterwards.
+  bool createTable(const std::string& table, const std::string& columns);
   // "DELETE FROM table WHERE condition;" true when it succeeded (also on no match).
   bool deleteData(const std::string& table, const std::string& condition);
   // The largest id of the table; 0 when it is empty or the statement failed.
@@ -81,6 +86,8 @@ class DataControlSQL {
   // An open connection to the working copy, or null when it cannot be opened (never creates it).
   Connection connectDB() const;
 
+  // text as an SQL string literal (quotes doubled), for a condition or a value.
+  static std::string quote(const std::string& text);
   // A column of a row, or fallback when the row lacks it.
   static int valueOf(const SqlRow& row, const std::string& column, int fallback = 0);
 
@@ -96,6 +103,8 @@ class DataControlSQL {
   // Renames the working copy to a free ".damaged-TIME" name; false when it could not.
   bool setAsideCopy();
   bool execute(const std::string& statement);
+  // Appends the rows of the SELECT to rows; false when it could not be read to its end.
+  bool readRows(const std::string& table, const std::string& condition, SqlRows& rows);
   // The deal's connection while one is open, else a new one that the holder closes.
   struct Use {
     Connection owned;

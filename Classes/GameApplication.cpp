@@ -19,6 +19,7 @@
 #include "NativeBridge.h"
 #include "Navigator.h"
 #include "Purchase.h"
+#include "PurchaseCredit.h"
 #include "ShopChild.h"
 #include "ShopParent.h"
 #include "Sound.h"
@@ -105,7 +106,11 @@ void GameApplication::registerScreens() {
 bool GameApplication::onLaunch() {
   registerScreens();
   engine::Director& director = engine::Director::instance();
-  engine::PurchasePlugin::instance().init();
+  engine::PurchasePlugin& plugin = engine::PurchasePlugin::instance();
+  // Before the start: the store hands over unfinished transactions as it starts, and they must
+  // be credited even if no purchase screen is ever built.
+  plugin.setListener(&PurchaseCredit::instance());
+  plugin.init();
   if (director.view() == nullptr) {
     engine::View* view = engine::View::createWindow("tasselfin_en", kWindowWidth, kWindowHeight);
     if (view != nullptr) director.setView(view);
@@ -164,6 +169,8 @@ void GameApplication::onEnterForeground() {
   director.startAnimation();
   Sound::resumeBGM();
   Sound::resumeSE();
+  // A credit that could not be stored earlier (a full disk since freed) gets another try.
+  engine::PurchasePlugin::instance().redeliver();
 }
 
 void GameApplication::initContextAttributes() {
