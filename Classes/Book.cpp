@@ -434,17 +434,22 @@ void Book::setAlbumDeleteConfirmationPopup(const std::string& charaId, const std
                 [this, confirmation, charaId, photoId, path] {
                   Sound::playSE("se_kettei");
                   DataControlSQL* db = DataControlSQL::getInstance();
-                  // The row goes first: until it is gone nothing else may change, and once it is
-                  // gone the photo no longer exists for the game whatever happens to its file.
-                  if (!db->deleteData("photo", "id = " + photoId)) return;
-                  const SqlRows chara = charaRows(charaId);
-                  if (!chara.empty() &&
-                      DataControlSQL::valueOf(chara[0], "photo_id") == Common::stoi(photoId)) {
+                  // The row and the main photo's reset are one deal: a cat never names a photo
+                  // that is gone. Once it is stored the photo no longer exists for the game
+                  // whatever happens to its file; until then nothing else may change.
+                  const bool deleted = db->runTransaction([&] {
+                    if (!db->deleteData("photo", "id = " + photoId)) return false;
+                    const SqlRows chara = charaRows(charaId);
+                    if (chara.empty() ||
+                        DataControlSQL::valueOf(chara[0], "photo_id") != Common::stoi(photoId)) {
+                      return true;
+                    }
                     const SqlRows others =
                         db->selectData("photo", "chara_id = " + charaId + " and id != " + photoId);
                     const int next = others.empty() ? 0 : DataControlSQL::valueOf(others[0], "id");
-                    db->updateData("chara", "photo_id = " + str(next), "id = " + charaId);
-                  }
+                    return db->updateData("chara", "photo_id = " + str(next), "id = " + charaId);
+                  });
+                  if (!deleted) return;
                   engine::Director::instance().textureCache().removeTexture(path);
                   // A file that cannot be removed is only left behind: the next photo given this id
                   // overwrites it.

@@ -125,22 +125,23 @@ bool Common::updateCoin(int kind, int amount, bool add) {
   return true;
 }
 
-void Common::updateStayTime(int charaId, int seconds) {
+bool Common::updateStayTime(int charaId, int seconds) {
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::string condition = "id = " + str(charaId);
   const SqlRows rows = db->selectData("chara", condition);
-  if (rows.empty()) return;
+  if (rows.empty()) return true;
   const long long total =
       static_cast<long long>(DataControlSQL::valueOf(rows[0], "stay_time")) + seconds;
-  db->updateData("chara", "stay_time = " + str(total), condition);
+  return db->updateData("chara", "stay_time = " + str(total), condition);
 }
 
-void Common::creditVisit(int charaId, int animeId, int seconds) {
-  updateStayTime(charaId, seconds);
-  insertGift(charaId, animeId, seconds);
+bool Common::creditVisit(int charaId, int animeId, int seconds) {
+  // A stay counted without its gift, or a gift without its stay, would be value half paid.
+  return DataControlSQL::getInstance()->runTransaction(
+      [&] { return updateStayTime(charaId, seconds) && insertGift(charaId, animeId, seconds); });
 }
 
-void Common::insertGift(int charaId, int animeId, int seconds) {
+bool Common::insertGift(int charaId, int animeId, int seconds) {
   DataControlSQL* db = DataControlSQL::getInstance();
   const int rate = stoi(csvField(getCSV("chara"), charaId - 1, 7));
   const std::uint32_t r = engine::Random::next() % 100 + 1;
@@ -152,11 +153,16 @@ void Common::insertGift(int charaId, int animeId, int seconds) {
     coinType = kCoinGolden;
     coins = static_cast<int>(std::ceil(rate / 2.0));
   }
-  db->insertData("gift", "chara_id, anime_id, coin_type, number",
-                 str(charaId) + ", " + str(animeId) + ", " + str(coinType) + ", " + str(coins));
+  if (!db->insertData(
+          "gift", "chara_id, anime_id, coin_type, number",
+          str(charaId) + ", " + str(animeId) + ", " + str(coinType) + ", " + str(coins))) {
+    return false;
+  }
 
-  if (db->selectData("chara", "id = " + str(charaId)).empty()) {
-    db->insertData("chara", "id, photo_id, treasure_flag, stay_time", str(charaId) + ", 0, 0, 0");
+  if (db->selectData("chara", "id = " + str(charaId)).empty() &&
+      !db->insertData("chara", "id, photo_id, treasure_flag, stay_time",
+                      str(charaId) + ", 0, 0, 0")) {
+    return false;
   }
 
   const std::string toyText = csvField(getCSV("anime"), animeId - 1, 1);
@@ -165,7 +171,7 @@ void Common::insertGift(int charaId, int animeId, int seconds) {
   for (const SqlRow& row : db->selectData("favorite", "chara_id = " + str(charaId))) {
     if (DataControlSQL::valueOf(row, "toy_id") == toyId) present = true;
   }
-  if (!present) db->insertData("favorite", "chara_id, toy_id", str(charaId) + ", " + toyText);
+  return present || db->insertData("favorite", "chara_id, toy_id", str(charaId) + ", " + toyText);
 }
 
 bool Common::checkLoginEvents() {

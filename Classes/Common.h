@@ -35,12 +35,14 @@ class Common {
   // committed), and the result says whether it did. Any other kind does nothing and gives false.
   bool updateCoin(int kind, int amount, bool add);
   // Adds a finished visit to the cat's total stay; a cat without a `chara` row gets nothing.
-  void updateStayTime(int charaId, int seconds);
+  // False when the write failed.
+  bool updateStayTime(int charaId, int seconds);
   // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has
-  // none, and the (cat, toy) favourite when it is new.
-  void insertGift(int charaId, int animeId, int seconds);
-  // Credits a finished stay: the cat's total first, then its gift, as every settlement does.
-  void creditVisit(int charaId, int animeId, int seconds);
+  // none, and the (cat, toy) favourite when it is new; false when one of the writes failed.
+  bool insertGift(int charaId, int animeId, int seconds);
+  // Credits a finished stay: the cat's total first, then its gift, as every settlement does; one
+  // deal of DataControlSQL (inside another, a part of it), true once all of it is stored.
+  bool creditVisit(int charaId, int animeId, int seconds);
   // True when no bonus was given yet or the last one was given on an earlier local day.
   bool checkLoginEvents();
   // The stored "TutorialCompleteFlag".

@@ -75,15 +75,19 @@ void sendAwayCharas(int foodId, std::time_t now) {
     const int animeId = DataControlSQL::valueOf(toy, "anime_id");
     if (Common::acceptsFood(Common::csvField(anime, animeId - 1, kFoodFilterColumn), foodId))
       continue;
-    if (!db->updateData("toy",
-                        "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0",
-                        "spot_id = " + str(DataControlSQL::valueOf(toy, "spot_id")))) {
-      continue;
-    }
-    if (now < a) continue;
-    const int charaId = DataControlSQL::valueOf(toy, "chara_id");
-    const int stay = static_cast<int>(now - a);
-    Common::getInstance()->creditVisit(charaId, animeId, stay);
+    // Each cat's clearing and credit are one deal inside the placement's: a cat whose either
+    // write fails stays, neither paid nor sent away.
+    db->runTransaction([&] {
+      if (!db->updateData("toy",
+                          "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0",
+                          "spot_id = " + str(DataControlSQL::valueOf(toy, "spot_id")))) {
+        return false;
+      }
+      if (now < a) return true;
+      const int charaId = DataControlSQL::valueOf(toy, "chara_id");
+      const int stay = static_cast<int>(now - a);
+      return Common::getInstance()->creditVisit(charaId, animeId, stay);
+    });
   }
 }
 
@@ -274,17 +278,18 @@ bool Food::setDeal(int foodId) {
 
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::string condition = "id = " + str(foodId);
-  const SqlRows stock = db->selectData("food", condition);
-  bool stored = false;
-  if (!stock.empty()) {
-    const long long old = DataControlSQL::valueOf(stock[0], "number");
-    stored = db->updateData("food", "number = " + str(Common::stoi(unitsText) + old), condition);
-  } else {
-    stored = db->insertData("food", "id, number", str(foodId) + ", " + unitsText);
-  }
-  if (!stored) return false;
-  Common::getInstance()->updateCoin(kind, price, false);
-  return true;
+  // The stock and its price in one deal: units are never had unpaid, nor paid for and missing.
+  return db->runTransaction([&] {
+    const SqlRows stock = db->selectData("food", condition);
+    bool stored = false;
+    if (!stock.empty()) {
+      const long long old = DataControlSQL::valueOf(stock[0], "number");
+      stored = db->updateData("food", "number = " + str(Common::stoi(unitsText) + old), condition);
+    } else {
+      stored = db->insertData("food", "id, number", str(foodId) + ", " + unitsText);
+    }
+    return stored && Common::getInstance()->updateCoin(kind, price, false);
+  });
 }
 
 void Food::setResultPopup(int kind, int foodId) {
@@ -327,29 +332,27 @@ bool Food::setFood(int foodId, int count) {
   const SqlRows spot = db->selectData("food_spot", "food_id >= 0");
   if (spot.empty()) return false;
   const int oldFood = DataControlSQL::valueOf(spot[0], "food_id");
-  const long long oldExpiry = DataControlSQL::valueOf(spot[0], "expiration_time");
   const bool changes = oldFood != foodId;
 
-  // An invader that left before this food came out never met it: its row goes first, or the
-  // yard about to open would end the new food at that leave time. Without the deletion nothing
-  // is placed, so the unit is kept for a retry.
-  if (!db->deleteData("invasion", "disappearance_time < " + str(now))) return false;
+  // One deal: the unit is taken only with the food out, so a failure anywhere leaves the spot,
+  // the stock and the visits as they were and a retry starts from the same state.
+  const bool stored = db->runTransaction([&] {
+    // An invader that left before this food came out never met it: its row goes first, or the
+    // yard about to open would end the new food at that leave time.
+    if (!db->deleteData("invasion", "disappearance_time < " + str(now))) return false;
+    if (!db->updateData("food_spot",
+                        "food_id = " + str(foodId) + ", expiration_time = " + str(now + duration),
+                        "food_id >= 0")) {
+      return false;
+    }
+    if (!db->updateData("food", "number = " + str(count - 1L), "id = " + str(foodId))) {
+      return false;
+    }
+    if (changes) sendAwayCharas(foodId, now);
+    return true;
+  });
+  if (!stored) return false;
   Common::getInstance()->currentInvasion.clear();
-
-  if (!db->updateData("food_spot",
-                      "food_id = " + str(foodId) + ", expiration_time = " + str(now + duration),
-                      "food_id >= 0")) {
-    return false;
-  }
-  // The unit is taken only for a food that is out; when that fails the spot gets back what it
-  // held, so that a retry starts from the same state and no food is out for free.
-  if (!db->updateData("food", "number = " + str(count - 1L), "id = " + str(foodId))) {
-    db->updateData("food_spot",
-                   "food_id = " + str(oldFood) + ", expiration_time = " + str(oldExpiry),
-                   "food_id >= 0");
-    return false;
-  }
-  if (changes) sendAwayCharas(foodId, now);
   Common::getInstance()->placingSpotType = 0;
   ScreenFrame::replaceScene(Main::createScene());
   return true;

@@ -55,16 +55,17 @@ class Food : public engine::Layer {
 
   // The funds check, then the buy confirmation or, at once, the shortage message.
   void setBuyConfirmationPopup(int foodId);
-  // Writes the stock (update or insert), then, only when that succeeded, takes the price;
-  // true when the stock was stored.
+  // Writes the stock (update or insert), then takes the price, as one deal; true when both were
+  // stored, and when they were not neither is.
   bool setDeal(int foodId);
   // Kind 1 "purchased", 2 "running short"; its close rebuilds the screen.
   void setResultPopup(int kind, int foodId);
   // The placing confirmation for a count above 0, else the message to buy the food first.
   void setSetConfirmationPopup(int foodId, int count);
-  // Drops the invader visits that are over, puts the food out and takes a unit only when those
-  // writes hold, ends the visits that do not accept a new food and opens the yard; on a failure (or
-  // without a food spot) nothing is placed and the popup stays. True when the food was placed.
+  // Drops the invader visits that are over, puts the food out, takes a unit and ends (and
+  // credits) the visits that do not accept a new food, as one deal, then opens the yard; on a
+  // failure (or without a food spot) nothing is stored and the popup stays. True when the food
+  // was placed.
   bool setFood(int foodId, int count);
 
  protected:

@@ -165,12 +165,22 @@ void Gift::setAD() {
 void Gift::receiveCoins(SqlRows rows) {
   DataControlSQL* db = DataControlSQL::getInstance();
   Common* common = Common::getInstance();
-  for (const SqlRow& row : rows) {
-    const std::string condition = "id = " + str(DataControlSQL::valueOf(row, "id"));
-    // A delete that matches nothing succeeds too: a gift already collected must not pay again.
-    if (db->selectData("gift", condition).empty()) continue;
-    if (!db->deleteData("gift", condition)) continue;
-    common->updateCoin(DataControlSQL::valueOf(row, "coin_type"),
-                       DataControlSQL::valueOf(row, "number"), true);
-  }
+  // The collect is one deal and each gift a deal inside it: a gift whose delete or credit fails
+  // stays whole for the next collect while the others are paid, and a kill between a delete and
+  // its credit loses nothing.
+  db->runTransaction([&] {
+    for (const SqlRow& row : rows) {
+      const std::string condition = "id = " + str(DataControlSQL::valueOf(row, "id"));
+      // A delete that matches nothing succeeds too: a gift already collected must not pay again.
+      if (db->selectData("gift", condition).empty()) continue;
+      db->runTransaction([&] {
+        if (!db->deleteData("gift", condition)) return false;
+        const int kind = DataControlSQL::valueOf(row, "coin_type");
+        // A gift of no known currency is credited nothing, yet collected.
+        if (kind != kCoinNormal && kind != kCoinGolden) return true;
+        return common->updateCoin(kind, DataControlSQL::valueOf(row, "number"), true);
+      });
+    }
+    return true;
+  });
 }

@@ -34,8 +34,9 @@ class Gift : public engine::Layer {
   // The collect button while gifts wait (it collects the rows it saw then), else the close button.
   void setCloseButton();
   void setAD();
-  // Collects each row still in the table: its gift row is deleted first and its coins credited
-  // only when the delete succeeded, so a gift that stays behind was never paid and none pays twice.
+  // Collects each row still in the table: its row's delete and its credit are stored together or
+  // not at all, so a gift that stays behind was never paid and none pays twice; the balances
+  // change once the collect is committed.
   void receiveCoins(SqlRows rows);
 
  protected:

@@ -1,9 +1,7 @@
 #include "LoginEvent.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,39 +79,19 @@ Bonus bonusOf(const std::vector<std::string>& row) {
   return {};
 }
 
-std::int32_t balanceOf(int kind) {
-  const Common* common = Common::getInstance();
-  return kind == kCoinNormal ? common->normalCoins : common->goldenCoins;
-}
-
-// Puts table `login` back as it was before this bonus, so that the bonus stays due.
-void restoreLogin(std::time_t last, std::time_t now) {
-  DataControlSQL* db = DataControlSQL::getInstance();
-  if (last != 0) {
-    db->updateData("login", "login_time = " + std::to_string(last), kLoginRecorded);
-    return;
-  }
-  db->deleteData("login", "login_time = " + std::to_string(now));
-}
-
-// Records this login and credits the bonus; true when both are stored. A login whose record
-// failed is not paid, or the next routing, finding the bonus still due, would pay it again.
+// Records this login and credits the bonus as one deal; true when both are stored. A login
+// recorded unpaid would lose the bonus, and one paid unrecorded would be paid again by the next
+// routing, which finds the bonus still due.
 bool giveBonus(const Bonus& bonus, std::time_t last, std::time_t now) {
   if (bonus.kind == 0) return false;
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::string nowText = std::to_string(now);
-  const bool recorded = last != 0
-                            ? db->updateData("login", "login_time = " + nowText, kLoginRecorded)
-                            : db->insertData("login", "login_time", nowText);
-  if (!recorded) return false;
-  const std::int32_t before = balanceOf(bonus.kind);
-  Common::getInstance()->updateCoin(bonus.kind, bonus.amount, true);
-  // The balance moves only once table `coin` holds it; one at the top can take nothing more.
-  if (balanceOf(bonus.kind) > before || before == std::numeric_limits<std::int32_t>::max()) {
-    return true;
-  }
-  restoreLogin(last, now);
-  return false;
+  return db->runTransaction([&] {
+    const bool recorded = last != 0
+                              ? db->updateData("login", "login_time = " + nowText, kLoginRecorded)
+                              : db->insertData("login", "login_time", nowText);
+    return recorded && Common::getInstance()->updateCoin(bonus.kind, bonus.amount, true);
+  });
 }
 
 std::string bonusText(const Bonus& bonus) {

@@ -100,13 +100,13 @@ struct Visit {
   bool present(std::time_t now) const { return !none() && arrival <= now && now <= leave; }
 };
 
-// Credits a finished stay to the cat and leaves its gift, in that order.
-void creditStay(int charaId, int animeId, std::time_t seconds) {
-  Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
+// Credits a finished stay to the cat and leaves its gift, in that order; true once stored.
+bool creditStay(int charaId, int animeId, std::time_t seconds) {
+  return Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
 }
 
-void creditStay(const Visit& visit, std::time_t seconds) {
-  creditStay(visit.charaId, visit.animeId, seconds);
+bool creditStay(const Visit& visit, std::time_t seconds) {
+  return creditStay(visit.charaId, visit.animeId, seconds);
 }
 
 // A single candidate is taken whatever its weight; among more the weighted draw decides, and
@@ -1381,36 +1381,42 @@ void Main::checkToySpot(int spotId) {
                             static_cast<int>(now - visit.arrival));
     return;
   }
-  // The spot must be free before the new toy goes on it, or both would stand there.
-  if (!resetToy(oldToyId)) return;
-  // A visit that is over but not yet settled would have been paid in full at the next build;
-  // one still to come has earned nothing.
-  if (!visit.none() && visit.leave < now) creditStay(visit, visit.leave - visit.arrival);
-  setToy(newToyId, spotId);
+  // The spot must be free before the new toy goes on it, or both would stand there; the old
+  // toy leaves only with the new one placed.
+  setToy(newToyId, spotId, [this, oldToyId, visit, now] {
+    if (!resetToy(oldToyId)) return false;
+    // A visit that is over but not yet settled would have been paid in full at the next build;
+    // one still to come has earned nothing.
+    return visit.none() || visit.leave >= now || creditStay(visit, visit.leave - visit.arrival);
+  });
 }
 
 void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
                                    int stay) {
   engine::ColorLayer* popup = Popup::create(
       this, {format("anime/chara%d_eat1.png", charaId), kSendHomeCharaScale, kSendHomeQuestion});
-  Popup::addConfirmButtons(popup,
-                           [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
-                             Sound::playSE("se_kettei");
-                             // Nothing is placed on a spot the old toy still holds; the question
-                             // stays for another yes, which cannot pay twice since nothing was
-                             // paid.
-                             if (!resetChara(oldToyId, charaId, animeId, stay)) return;
-                             setToy(newToyId, spotId);
-                             popup->removeFromParent();
-                           });
+  Popup::addConfirmButtons(
+      popup, [this, popup, newToyId, oldToyId, spotId, charaId, animeId, stay] {
+        Sound::playSE("se_kettei");
+        // Nothing is placed on a spot the old toy still holds; when any of it fails the
+        // question stays for another yes, which cannot pay twice since nothing was paid.
+        if (!setToy(newToyId, spotId, [this, oldToyId, charaId, animeId, stay] {
+              return resetChara(oldToyId, charaId, animeId, stay);
+            })) {
+          return;
+        }
+        popup->removeFromParent();
+      });
 }
 
-void Main::setToy(int toyId, int spotId) {
+bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) {
   DataControlSQL* db = DataControlSQL::getInstance();
-  if (!db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
-                      "id = " + str(toyId))) {
-    return;
-  }
+  const bool stored = db->runTransaction([&] {
+    if (makeRoom && !makeRoom()) return false;
+    return db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
+                          "id = " + str(toyId));
+  });
+  if (!stored) return false;
   Sound::playSE("se_setti");
   engine::Node* yard = childByTag(kTagScrollView);
   if (yard != nullptr) {
@@ -1427,24 +1433,32 @@ void Main::setToy(int toyId, int spotId) {
   Popup::addBlockingLayer(this);
   runAction(engine::Sequence::create(engine::Delay::create(kReturnSeconds),
                                      engine::Call::create([this] { setBackToReferer(); })));
+  return true;
 }
 
 bool Main::resetToy(int toyId) {
-  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
-    return false;
-  }
-  if (engine::Node* yard = childByTag(kTagScrollView)) yard->removeChildByTag(kTagToyBase + toyId);
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
+  // Inside the placement's deal the toy leaves the yard only with the commit.
+  db->whenSettled([this, toyId](bool committed) {
+    if (!committed) return;
+    if (engine::Node* yard = childByTag(kTagScrollView)) {
+      yard->removeChildByTag(kTagToyBase + toyId);
+    }
+  });
   return true;
 }
 
 bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
-  if (!DataControlSQL::getInstance()->updateData("toy", kPutAway, "id = " + str(toyId))) {
-    return false;
-  }
-  if (engine::Node* yard = childByTag(kTagScrollView)) {
-    yard->removeChildByTag(kTagCharaBase + animeId);
-  }
-  creditStay(charaId, animeId, stay);
+  DataControlSQL* db = DataControlSQL::getInstance();
+  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
+  if (!creditStay(charaId, animeId, stay)) return false;
+  db->whenSettled([this, animeId](bool committed) {
+    if (!committed) return;
+    if (engine::Node* yard = childByTag(kTagScrollView)) {
+      yard->removeChildByTag(kTagCharaBase + animeId);
+    }
+  });
   return true;
 }
 

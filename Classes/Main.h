@@ -10,6 +10,7 @@
 // engine owns it through the scene; its scheduled functions and actions end
 // with the scene.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -135,13 +136,16 @@ class Main : public engine::Layer {
   // Asks whether the visiting cat may go home; yes pays its stay and places the new toy.
   void setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int charaId, int animeId,
                                int stay);
-  // Puts the toy on the spot with no visit and leaves for the referring screen 1.0 s later,
-  // under a layer that holds every touch; a failed write changes nothing.
-  void setToy(int toyId, int spotId);
-  // Takes the toy off its spot with its visit, crediting nothing; false when the row stays.
+  // Runs makeRoom (when given) and puts the toy on the spot with no visit as one deal, then
+  // leaves for the referring screen 1.0 s later, under a layer that holds every touch; true when
+  // stored, and a failure anywhere (makeRoom returning false included) changes nothing.
+  bool setToy(int toyId, int spotId, const std::function<bool()>& makeRoom = {});
+  // Takes the toy off its spot with its visit, crediting nothing; false when the row stays. The
+  // toy leaves the yard once the deal around it is committed.
   bool resetToy(int toyId);
   // Takes the toy off with its visiting cat and credits the stay and a gift, only once the row
-  // is cleared; false (nothing removed or credited) when it cannot be.
+  // is cleared; false when any of it cannot be stored. The cat leaves the yard once the deal
+  // around it is committed.
   bool resetChara(int toyId, int charaId, int animeId, int stay);
   // Opens the screen that started the placement; a yard when no such screen is known.
   void setBackToReferer();

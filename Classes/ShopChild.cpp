@@ -356,29 +356,29 @@ bool ShopChild::setDeal(int itemId) {
   if (price.kind == 0) return false;
   Common* common = Common::getInstance();
   DataControlSQL* db = DataControlSQL::getInstance();
+  // Each deal is stored whole or not at all: an item is never had without its price taken, nor
+  // a price taken without the item or the exchange's payout.
   switch (shopCategory) {
     case kShopToys:
-      if (!db->insertData("toy",
-                          "id, number, spot_id, chara_id, anime_id, appearance_time, "
-                          "disappearance_time",
-                          str(itemId) + ", 1, 0, 0, 0, 0, 0")) {
-        return false;
-      }
-      common->updateCoin(price.kind, price.amount, false);
-      return true;
+      return db->runTransaction([&] {
+        return db->insertData("toy",
+                              "id, number, spot_id, chara_id, anime_id, appearance_time, "
+                              "disappearance_time",
+                              str(itemId) + ", 1, 0, 0, 0, 0, 0") &&
+               common->updateCoin(price.kind, price.amount, false);
+      });
     case kShopAreas:
-      if (!db->insertData("area", "id, number", str(itemId) + ", 1")) return false;
-      common->updateCoin(price.kind, price.amount, false);
-      return true;
+      return db->runTransaction([&] {
+        return db->insertData("area", "id, number", str(itemId) + ", 1") &&
+               common->updateCoin(price.kind, price.amount, false);
+      });
     case kShopExchange: {
       const Coins receive = receiveOf(master, itemId);
       if (receive.kind == 0) return false;
-      // Paid first: a payout is made only against a stored payment, and a payout that fails
-      // gives the payment back.
-      if (!common->updateCoin(price.kind, price.amount, false)) return false;
-      if (common->updateCoin(receive.kind, receive.amount, true)) return true;
-      common->updateCoin(price.kind, price.amount, true);
-      return false;
+      return db->runTransaction([&] {
+        return common->updateCoin(price.kind, price.amount, false) &&
+               common->updateCoin(receive.kind, receive.amount, true);
+      });
     }
     default:
       return false;

@@ -66,9 +66,9 @@ class ShopChild : public engine::Layer {
   // The balance check (and for an area the one before it), then the question (tag 2) whose yes
   // runs the deal and shows its result, or rebuilds the list when nothing was stored.
   void setBuyConfirmationPopup(int itemId);
-  // Writes the purchase or the exchange; true when all of it was stored. A toy or an area is
-  // paid for only once its row is stored; an exchange takes the price first and pays out only
-  // once that is stored, and gives the price back when the payout fails.
+  // Writes the purchase (the item's row, then its price) or the exchange (the price, then the
+  // payout) as one deal; true when all of it was stored, and when it was not nothing is, the
+  // balances included.
   bool setDeal(int itemId);
   // The result popup of a Result kind (tag 2), whose close rebuilds the list.
   void setResultPopup(int kind, int itemId);

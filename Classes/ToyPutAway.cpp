@@ -48,12 +48,12 @@ bool ToyPutAway::clearAndCredit(int toyId) {
   const std::time_t arrival = DataControlSQL::valueOf(toy, "appearance_time");
   const std::time_t leave = DataControlSQL::valueOf(toy, "disappearance_time");
 
-  // Cleared before the visit is credited: a clear that fails leaves the visit to be paid by the
-  // next yes or the next yard build, never twice.
-  if (!db->updateData("toy", kClearPlacement, condition)) return false;
-  if (charaId != 0 && animeId != 0 && now > arrival) {
+  // The clear and the credit are one deal: a visit is never cleared unpaid, and one that stays
+  // on the toy is paid by the next yes or the next yard build, never twice.
+  return db->runTransaction([&] {
+    if (!db->updateData("toy", kClearPlacement, condition)) return false;
+    if (charaId == 0 || animeId == 0 || now <= arrival) return true;
     const int stay = static_cast<int>(std::min(now, leave) - arrival);
-    Common::getInstance()->creditVisit(charaId, animeId, stay);
-  }
-  return true;
+    return Common::getInstance()->creditVisit(charaId, animeId, stay);
+  });
 }

@@ -26,7 +26,7 @@ class ToyPutAway {
   static engine::ColorLayer* showConfirmation(engine::Node* screen, int toyId,
                                               std::function<void()> reset);
   // Clears the owned toy's spot and visit, then credits a visit that began before now with its
-  // stay up to now (or to its leave) and its gift. False, with nothing written or credited, when
-  // the toy is not owned or the clear was not stored.
+  // stay up to now (or to its leave) and its gift, as one deal. False, with nothing written or
+  // credited, when the toy is not owned or any of it was not stored.
   static bool clearAndCredit(int toyId);
 };

@@ -14,13 +14,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <typeinfo>
 #include <utility>
 
 #include "desktop/EmbeddedJvm.h"
-#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -32,7 +30,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/Audio.h"
-#include "engine/services/HttpClient.h"
 #include "engine/services/PurchasePlugin.h"
 
 #ifndef TASSELFIN_DEFAULT_ASSETS
@@ -144,16 +141,16 @@ int DesktopHost::run() {
     return 1;
   }
   for (const Script::Command& command : script.commands()) {
-    if (quit_) break;
+    if (ending()) break;
     if (!execute(command)) quit_ = true;
   }
   if (options_.headless) {
     if (options_.script.empty()) std::fprintf(stderr, "tasselfin: headless without a script\n");
     quit_ = true;
   }
-  while (!quit_) frame();
+  while (!ending()) frame();
   // Closing ends the process as a phone would: it pauses first.
-  if (!background_) enterBackground();
+  loop_.enterBackground();
   stop();
   return failed_ ? 3 : 0;
 }
@@ -229,27 +226,18 @@ bool DesktopHost::start() {
   }
 
   loadHook_(jvm_ ? jvm_->env() : nullptr);
-  app_ = engine::Application::instance();
-  if (!app_) {
-    std::fprintf(stderr, "tasselfin: the load hook made no application\n");
+  engine::HostSurface surface;
+  surface.headless = options_.headless;
+  surface.title = kWindowTitle;
+  if (!options_.headless) {
+    surface.width = options_.windowWidth;
+    surface.height = options_.windowHeight;
+  }
+  loopStarted_ = true;
+  if (!loop_.start(surface, &error)) {
+    std::fprintf(stderr, "tasselfin: %s\n", error.c_str());
     return false;
   }
-  app_->initContextAttributes();
-
-  engine::View* view =
-      options_.headless
-          ? engine::View::createHeadless(640, 1136)
-          : engine::View::createWindow(kWindowTitle, options_.windowWidth, options_.windowHeight);
-  if (!view) {
-    std::fprintf(stderr, "tasselfin: cannot make the drawing surface\n");
-    return false;
-  }
-  engine::Director::instance().setView(view);
-  if (!app_->onLaunch()) {
-    std::fprintf(stderr, "tasselfin: the launch failed\n");
-    return false;
-  }
-  lastTicks_ = SDL_GetPerformanceCounter();
   // The first frame puts the launch scene on display before any command looks at it.
   frame();
   return true;
@@ -281,52 +269,36 @@ bool DesktopHost::checkAssets() const {
 }
 
 void DesktopHost::stop() {
-  if (!app_ && !jvm_ && !videoStarted_) return;
-  engine::HttpClient::instance().shutdown();
-  engine::PurchasePlugin::instance().shutdown();
-  engine::Director::instance().reset();
-  engine::Director::instance().setView(nullptr);
-  engine::Audio::instance().end();
+  if (!loopStarted_ && !jvm_ && !videoStarted_) return;
+  loop_.stop();
   jvm_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
-  app_ = nullptr;
+  loopStarted_ = false;
 }
 
 void DesktopHost::frame() {
-  engine::Director& director = engine::Director::instance();
-  float dt = kHeadlessFrame;
   if (!options_.headless) {
-    pumpEvents();
-    const double interval = director.animationInterval();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / frequency;
-    if (elapsed < interval) {
-      SDL_Delay(static_cast<Uint32>((interval - elapsed) * 1000));
-      elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastTicks_) / frequency;
-    }
-    lastTicks_ = SDL_GetPerformanceCounter();
-    // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
-    dt = static_cast<float>(std::min(elapsed, 0.25));
-  } else {
-    // Headless, the wall clock runs with the frames.
-    clockCarry_ += dt;
-    while (clockCarry_ >= 1.0) {
-      engine::WallClock::advance(1);
-      clockCarry_ -= 1.0;
-    }
+    loop_.runFrame();
+    return;
   }
-  director.step(dt);
+  // Headless, the wall clock runs with the frames.
+  clockCarry_ += kHeadlessFrame;
+  while (clockCarry_ >= 1.0) {
+    engine::WallClock::advance(1);
+    clockCarry_ -= 1.0;
+  }
+  loop_.step(kHeadlessFrame);
 }
 
 void DesktopHost::runFor(double seconds) {
   if (options_.headless) {
     const long frames = std::lround(seconds / kHeadlessFrame);
-    for (long i = 0; i < frames && !quit_; ++i) frame();
+    for (long i = 0; i < frames && !ending(); ++i) frame();
     return;
   }
   double run = 0;
-  while (run < seconds && !quit_) {
+  while (run < seconds && !ending()) {
     const unsigned long long before = SDL_GetPerformanceCounter();
     frame();
     run += static_cast<double>(SDL_GetPerformanceCounter() - before) /
@@ -356,10 +328,10 @@ bool DesktopHost::execute(const Script::Command& c) {
       }
       return true;
     case Script::Kind::Background:
-      enterBackground();
+      loop_.enterBackground();
       return true;
     case Script::Kind::Foreground:
-      enterForeground();
+      loop_.enterForeground();
       return true;
     case Script::Kind::Shot:
       if (!writeShot(c.file)) return fail(c, "cannot write " + c.file);
@@ -414,69 +386,6 @@ bool DesktopHost::setClock(bool set, long long value) {
   // In a window the clock keeps running in real time, shifted.
   engine::WallClock::advance(static_cast<std::time_t>(target - now));
   return true;
-}
-
-void DesktopHost::pumpEvents() {
-  engine::Director& director = engine::Director::instance();
-  engine::View* view = director.view();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_WINDOWEVENT:
-        lifecycle_.onWindowEvent(event.window.event);
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEMOTION: {
-        if (!view || !view->window()) break;
-        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        const bool up = event.type == SDL_MOUSEBUTTONUP;
-        if ((down || up) && event.button.button != SDL_BUTTON_LEFT) break;
-        if (event.type == SDL_MOUSEMOTION && !mouseDown_) break;
-        if (up && !mouseDown_) break;
-        int windowW = 0, windowH = 0;
-        SDL_GetWindowSize(view->window(), &windowW, &windowH);
-        const engine::Size frameSize = view->frameSize();
-        const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-        const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-        // Window points to framebuffer pixels (they differ on high-density screens).
-        const engine::Vec2 pixel{
-            windowW > 0 ? static_cast<float>(x) * frameSize.width / static_cast<float>(windowW) : 0,
-            windowH > 0 ? static_cast<float>(y) * frameSize.height / static_cast<float>(windowH)
-                        : 0};
-        const engine::TouchPhase phase =
-            down ? engine::TouchPhase::Began
-                 : (up ? engine::TouchPhase::Ended : engine::TouchPhase::Moved);
-        mouseDown_ = down || (mouseDown_ && !up);
-        director.touchDispatcher().queueFramebufferPixels(phase, 0, pixel);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  const std::optional<bool> visible = lifecycle_.takeVisibility();
-  if (!visible) return;
-  if (*visible) {
-    enterForeground();
-  } else {
-    enterBackground();
-  }
-}
-
-void DesktopHost::enterBackground() {
-  if (background_ || !app_) return;
-  background_ = true;
-  app_->onEnterBackground();
-}
-
-void DesktopHost::enterForeground() {
-  if (!background_ || !app_) return;
-  background_ = false;
-  app_->onEnterForeground();
 }
 
 bool DesktopHost::writeShot(const std::string& file) {

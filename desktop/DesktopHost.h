@@ -1,11 +1,10 @@
 #pragma once
 // The desktop host: runs the library the way a phone's platform would. It sets
 // up the folders and the wall clock, creates the Java VM with the host
-// activity, calls the library's load hook, asks for the surface attributes,
-// makes the surface (a window, or a headless framebuffer), calls onLaunch and
-// runs the frame loop, mapping window minimise/restore to the background and
-// foreground callbacks and the mouse to touch 0. A script, when given, drives
-// the session. main() owns the one instance.
+// activity, calls the library's load hook, and hands the rest to the engine's
+// host loop (the surface, onLaunch, the frames, the life cycle and the mouse as
+// the finger). A script, when given, drives the session; headless, its frames
+// are of a fixed length and move the clock. main() owns the one instance.
 
 #include <jni.h>
 
@@ -16,11 +15,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
-#include "desktop/WindowLifecycle.h"
-
-namespace engine {
-class Application;
-}
+#include "engine/app/HostLoop.h"
 
 namespace desktop {
 
@@ -59,16 +54,16 @@ class DesktopHost {
   bool checkAssets() const;
   bool start();
   void stop();
-  // One frame: window events, the clock, then the director's step.
+  // One frame: in a window the host loop's (events, the interval, the step); headless a fixed
+  // frame that moves the clock with it.
   void frame();
+  // The session ends: a script's quit or failure, or the window closed.
+  bool ending() const { return quit_ || loop_.quitRequested(); }
   void runFor(double seconds);
   // False when the command ends the session (quit, or a failure).
   bool execute(const Script::Command& command);
   // Reports why the command failed, naming its line, and marks the session failed; false.
   bool fail(const Script::Command& command, const std::string& why);
-  void pumpEvents();
-  void enterBackground();
-  void enterForeground();
   // Sets or shifts the clock the game reads; false (the clock unchanged) when the result would
   // leave the range the game can store.
   bool setClock(bool set, long long value);
@@ -81,17 +76,14 @@ class DesktopHost {
   LoadHook loadHook_;
   DesktopPlatform platform_;
   std::unique_ptr<EmbeddedJvm> jvm_;
-  WindowLifecycle lifecycle_;
-  engine::Application* app_ = nullptr;
+  engine::HostLoop loop_;
+  bool loopStarted_ = false;
   bool videoStarted_ = false;
-  bool background_ = false;
   bool quit_ = false;
   bool failed_ = false;
   std::string scriptName_;
   std::vector<std::string> requiredAssets_;
-  bool mouseDown_ = false;
   double clockCarry_ = 0;
-  unsigned long long lastTicks_ = 0;
 };
 
 }  // namespace desktop

@@ -1,11 +1,16 @@
 // The desktop host's entry: reads the options and runs one session of the game
-// library, loaded through its entry as the platform would.
+// library, loaded through its entry as the platform would. The environment
+// variable TASSELFIN_LOG_LEVEL (verbose, debug, info, warn or error) hides the
+// log lines below that level; every line shows without it.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOptions.h"
+#include "engine/platform/Log.h"
 #include "jni/LibraryEntry.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +23,16 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(desktop::HostOptions::usage(), stdout);
     return 0;
+  }
+  if (const char* level = std::getenv("TASSELFIN_LOG_LEVEL"); level != nullptr && *level != 0) {
+    const std::optional<engine::LogLevel> lowest = engine::logLevelNamed(level);
+    if (!lowest) {
+      std::fprintf(stderr,
+                   "tasselfin: TASSELFIN_LOG_LEVEL=%s: give verbose, debug, info, warn or error\n",
+                   level);
+      return 2;
+    }
+    engine::setLogThreshold(*lowest);
   }
   desktop::DesktopHost host(options, &libraryInit);
   // What the launch and the first screen read: the database asset, the masters, the splash.

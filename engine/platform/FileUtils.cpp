@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <SDL_rwops.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +25,17 @@ std::string withSlash(std::string path) {
 
 bool isRegularFile(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (::stat(path.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  // A relative path may name a file only SDL's streams can see (an asset packed in a phone's
+  // application package).
+  return !isAbsolute(path) && StreamPtr(SDL_RWFromFile(path.c_str(), "rb")) != nullptr;
 }
 
 }  // namespace
+
+void StreamCloser::operator()(SDL_RWops* stream) const {
+  if (stream) SDL_RWclose(stream);
+}
 
 FileUtils& FileUtils::instance() {
   static FileUtils* utils = [] {
@@ -104,22 +112,29 @@ bool FileUtils::exists(const std::string& path) const {
   const std::string full = fullPathFor(path);
   if (full.empty()) return false;
   struct stat info {};
-  return ::stat(full.c_str(), &info) == 0;
+  return ::stat(full.c_str(), &info) == 0 || isRegularFile(full);
 }
 
 std::string FileUtils::readAll(const std::string& path) const {
-  const std::string full = fullPathFor(path);
-  if (full.empty() || !isRegularFile(full)) return {};
-  std::FILE* file = std::fopen(full.c_str(), "rb");
-  if (file == nullptr) return {};
+  StreamPtr stream = openForReading(path);
+  if (!stream) return {};
+  // SDL's read reports an error as the end; the size, where the stream knows it, tells them apart.
+  const Sint64 size = SDL_RWsize(stream.get());
   std::string bytes;
   char buffer[8192];
   std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return {};
+  while ((count = SDL_RWread(stream.get(), buffer, 1, sizeof buffer)) > 0) {
+    bytes.append(buffer, count);
+  }
+  if (size >= 0 && bytes.size() != static_cast<std::uint64_t>(size)) return {};
   return bytes;
+}
+
+StreamPtr FileUtils::openForReading(const std::string& path) const {
+  const std::string full = fullPathFor(path);
+  // A folder opens as a file on some systems and reads as nothing.
+  if (full.empty() || !isRegularFile(full)) return nullptr;
+  return StreamPtr(SDL_RWFromFile(full.c_str(), "rb"));
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

@@ -2,11 +2,23 @@
 // Where files live: the read-only asset root with its search paths, and the
 // writable folder. The asset root is always searched after the search paths,
 // so a list of just "ui" still finds "csv/…", "db/…" and "sound/…" beside it.
+// Every read goes through SDL's file streams, which on a phone also reach the
+// assets packed inside the application's package (a relative asset root, such
+// as the empty one, names them there); writes are plain files.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace engine {
+
+// Closes an SDL file stream.
+struct StreamCloser {
+  void operator()(SDL_RWops* stream) const;
+};
+using StreamPtr = std::unique_ptr<SDL_RWops, StreamCloser>;
 
 class FileUtils {
  public:
@@ -38,6 +50,8 @@ class FileUtils {
   bool exists(const std::string& path) const;
   // The whole file (relative paths resolved as for exists); empty when missing or unreadable.
   std::string readAll(const std::string& path) const;
+  // A stream reading the file (relative paths resolved as for exists); null when there is none.
+  StreamPtr openForReading(const std::string& path) const;
   // Deletes one file by its path as given; false when it could not be removed.
   bool removeFile(const std::string& path) const;
   // True when created or already there (parents included).

@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include <SDL_log.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +15,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::function<void(const LogRecord&)> sink;
+  LogLevel threshold = LogLevel::Verbose;
 };
 
 LogState& logState() {
@@ -32,39 +35,47 @@ std::string formatMessage(const char* format, va_list args) {
   return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-char levelLetter(LogLevel level) {
+SDL_LogPriority priorityOf(LogLevel level) {
   switch (level) {
     case LogLevel::Verbose:
-      return 'V';
+      return SDL_LOG_PRIORITY_VERBOSE;
     case LogLevel::Debug:
-      return 'D';
+      return SDL_LOG_PRIORITY_DEBUG;
     case LogLevel::Info:
-      return 'I';
+      return SDL_LOG_PRIORITY_INFO;
     case LogLevel::Warn:
-      return 'W';
+      return SDL_LOG_PRIORITY_WARN;
     case LogLevel::Error:
-      return 'E';
+      return SDL_LOG_PRIORITY_ERROR;
   }
-  return '?';
+  return SDL_LOG_PRIORITY_INFO;
 }
 
 void emit(const LogRecord& record) {
   // The sink runs outside the lock so that it may itself log or replace the sink.
   std::function<void(const LogRecord&)> sink;
+  LogState& s = logState();
   {
-    LogState& s = logState();
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (record.level < s.threshold) return;
     sink = s.sink;
   }
   if (sink) {
     sink(record);
     return;
   }
+  std::lock_guard<std::mutex> lock(s.mutex);
+  // SDL keeps its own threshold (Info for the application's lines, and again after SDL_Quit);
+  // ours decides, so SDL's lets every line through.
+  if (SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) != SDL_LOG_PRIORITY_VERBOSE) {
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_VERBOSE);
+  }
   if (record.platform) {
-    std::fprintf(stderr, "%c/%s: %s\n", levelLetter(record.level), record.tag.c_str(),
-                 record.message.c_str());
+    SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priorityOf(record.level), "%s: %s",
+                   record.tag.c_str(), record.message.c_str());
   } else {
-    std::fprintf(stderr, "%s\n", record.message.c_str());
+    SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, priorityOf(record.level), "%s",
+                   record.message.c_str());
   }
 }
 
@@ -72,6 +83,7 @@ void emit(const LogRecord& record) {
 
 void log(const char* format, ...) {
   LogRecord record;
+  record.level = LogLevel::Info;
   va_list args;
   va_start(args, format);
   record.message = formatMessage(format, args);
@@ -95,6 +107,30 @@ void setLogSink(std::function<void(const LogRecord&)> sink) {
   LogState& s = logState();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.sink = std::move(sink);
+}
+
+void setLogThreshold(LogLevel lowest) {
+  LogState& s = logState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.threshold = lowest;
+}
+
+LogLevel logThreshold() {
+  LogState& s = logState();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.threshold;
+}
+
+std::optional<LogLevel> logLevelNamed(const std::string& name) {
+  static const std::pair<const char*, LogLevel> kNames[] = {{"verbose", LogLevel::Verbose},
+                                                            {"debug", LogLevel::Debug},
+                                                            {"info", LogLevel::Info},
+                                                            {"warn", LogLevel::Warn},
+                                                            {"error", LogLevel::Error}};
+  for (const auto& [text, level] : kNames) {
+    if (name == text) return level;
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #pragma once
 // The engine log (printf-style) and the platform log (level and tag). Both
-// go to stderr on the desktop; tests install a sink to capture them.
+// go through SDL's log, at the line's level: the system log on a phone
+// (logcat), stderr on the desktop; a platform line carries its tag in front of
+// the message ("tag: message"), an engine line is of the Info level. Lines
+// below the threshold are dropped before anything sees them; tests install a
+// sink to capture the rest. Any thread may log.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,8 +27,15 @@ struct LogRecord {
   std::string message;
 };
 
-// Receives every line instead of stderr while set, on the thread that logs (so it must be
-// thread-safe); pass nullptr to restore stderr.
+// Receives every line instead of SDL's log while set, on the thread that logs (so it must be
+// thread-safe); pass nullptr to restore SDL's log.
 void setLogSink(std::function<void(const LogRecord&)> sink);
+
+// Drops every later line below `lowest` (Verbose, the start, keeps every line).
+void setLogThreshold(LogLevel lowest);
+LogLevel logThreshold();
+// The level of a name as hosts take it from their users ("verbose", "debug", "info", "warn",
+// "error"); empty for any other name.
+std::optional<LogLevel> logLevelNamed(const std::string& name);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ TTF_Font* FontCache::font(const std::string& fullPath, int size, int outline) {
     }
     ttfStarted_ = true;
   }
-  FontPtr handle(TTF_OpenFont(fullPath.c_str(), size));
+  // The font keeps reading its stream while it is open, and closes it with itself.
+  StreamPtr stream(SDL_RWFromFile(fullPath.c_str(), "rb"));
+  FontPtr handle(stream ? TTF_OpenFontRW(stream.release(), 1, size) : nullptr);
   if (!handle) {
     log("FontCache: cannot open font \"%s\" (%s)", fullPath.c_str(), TTF_GetError());
   } else if (outline > 0) {

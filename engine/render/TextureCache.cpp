@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -234,6 +235,13 @@ void TextureCache::setSynchronousAsync(bool on) {
 
 bool TextureCache::contains(const std::string& fullPath) const {
   return impl_->entries->count(fullPath) != 0;
+}
+
+void TextureCache::removeUnusedTextures() {
+  Entries& entries = *impl_->entries;
+  for (auto it = entries.begin(); it != entries.end();) {
+    it = it->second.texture->referenceCount() == 1 ? entries.erase(it) : std::next(it);
+  }
 }
 
 void TextureCache::clear() {

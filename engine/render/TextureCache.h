@@ -46,6 +46,9 @@ class TextureCache {
   // Makes loadAsync decode at once and deliver in the next frame (headless tests).
   void setSynchronousAsync(bool on);
   bool contains(const std::string& fullPath) const;
+  // Forgets every texture that only the cache holds (no sprite or other holder uses it), to give
+  // memory back when the system runs short; the next load reads such a file again.
+  void removeUnusedTextures();
   // Forgets every texture and logged name, and goes back to the default limit.
   void clear();
 

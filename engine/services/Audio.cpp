@@ -85,8 +85,9 @@ Audio::Music* Audio::loadMusic(const std::string& path) {
   auto found = music_.find(path);
   if (found != music_.end()) return found->second.get();
   if (!ensureDevice()) return nullptr;
-  const std::string full = FileUtils::instance().fullPathFor(path);
-  Mix_Music* handle = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+  // The music keeps reading its stream while it plays, and closes it with itself.
+  StreamPtr stream = FileUtils::instance().openForReading(path);
+  Mix_Music* handle = stream ? Mix_LoadMUS_RW(stream.release(), 1) : nullptr;
   if (!handle) log("Audio: cannot load music %s", path.c_str());
   // A failed load is kept too, so a missing file is looked for once only.
   auto& slot = music_[path];
@@ -98,8 +99,8 @@ Audio::Chunk* Audio::loadEffect(const std::string& path) {
   auto found = effects_.find(path);
   if (found != effects_.end()) return found->second.get();
   if (!ensureDevice()) return nullptr;
-  const std::string full = FileUtils::instance().fullPathFor(path);
-  Mix_Chunk* handle = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+  StreamPtr stream = FileUtils::instance().openForReading(path);
+  Mix_Chunk* handle = stream ? Mix_LoadWAV_RW(stream.release(), 1) : nullptr;
   if (!handle) log("Audio: cannot load effect %s", path.c_str());
   auto& slot = effects_[path];
   slot = std::make_unique<Chunk>(handle);

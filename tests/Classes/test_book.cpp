@@ -714,6 +714,33 @@ TEST_F(BookTest, AFailedRowDeleteChangesNothingAndKeepsTheConfirmation) {
   EXPECT_EQ(popups(book), before);
 }
 
+TEST_F(BookTest, AMainPhotoResetThatFailsKeepsTheRowTheFileAndTheConfirmation) {
+  bootBook(1);
+  meet(1, 7);
+  for (int id : {4, 7}) takePhoto(id, 1);
+  // The photo's row would be deleted first; the cat's main photo cannot then be moved.
+  exec("CREATE TRIGGER keep_main BEFORE UPDATE ON chara BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+  Book* book = openAlbumOfFirstCat();
+  ASSERT_NE(book, nullptr);
+  harness->tap(albumCell(1).x, albumCell(1).y);
+  harness->tap(kW * 0.78f, kH * 0.37f);
+  const std::vector<engine::Node*> before = popups(book);
+  ASSERT_EQ(before.size(), 2u);
+
+  harness->tap(kW * 0.3f, kH * 0.43f);
+  EXPECT_EQ(photoIds(), (std::vector<long long>{4, 7})) << "no cat names a deleted photo";
+  EXPECT_EQ(mainPhoto(1), 7);
+  EXPECT_TRUE(std::filesystem::exists(photoFile(7)));
+  EXPECT_EQ(popups(book), before);
+
+  // The same yes once the table takes the write deletes all of it.
+  exec("DROP TRIGGER keep_main;");
+  harness->tap(kW * 0.3f, kH * 0.43f);
+  EXPECT_EQ(photoIds(), (std::vector<long long>{4}));
+  EXPECT_EQ(mainPhoto(1), 4);
+  EXPECT_FALSE(std::filesystem::exists(photoFile(7)));
+}
+
 TEST_F(BookTest, AnIdFreedByADeletionShowsItsNextPictureNotTheDeletedOne) {
   bootBook(1);
   meet(1, 4);

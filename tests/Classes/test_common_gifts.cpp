@@ -85,4 +85,39 @@ TEST_F(CommonGiftsTest, EachToyBecomesAFavouriteOnce) {
   EXPECT_EQ(count("gift"), 4);
 }
 
+TEST_F(CommonGiftsTest, ACreditedVisitIsStoredWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    int chara;  // cat 1 is met with 100 s of stay, cat 2 is not
+    const char* refusal;
+    Rows charas;  // id, stay_time once credited
+  };
+  const std::array<Case, 4> cases{{
+      {"the stay refused", 1, "BEFORE UPDATE ON chara", {{1, 700}}},
+      {"the gift refused", 1, "BEFORE INSERT ON gift", {{1, 700}}},
+      {"the unmet cat's row refused", 2, "BEFORE INSERT ON chara", {{1, 100}, {2, 0}}},
+      {"the favourite refused", 1, "BEFORE INSERT ON favorite", {{1, 700}}},
+  }};
+  const char* kCharas = "SELECT id, stay_time FROM chara ORDER BY id;";
+  Common* c = common();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    exec(
+        "DELETE FROM chara; DELETE FROM gift; DELETE FROM favorite;"
+        "INSERT INTO chara (id, photo_id, treasure_flag, stay_time) VALUES (1, 0, 0, 100);");
+    exec(std::string("CREATE TRIGGER refuse ") + k.refusal +
+         " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    EXPECT_FALSE(c->creditVisit(k.chara, 1, 600));
+    EXPECT_EQ(query(kCharas), (Rows{{1, 100}}));
+    EXPECT_EQ(count("gift"), 0);
+    EXPECT_EQ(count("favorite"), 0);
+
+    exec("DROP TRIGGER refuse;");
+    EXPECT_TRUE(c->creditVisit(k.chara, 1, 600));
+    EXPECT_EQ(query(kCharas), k.charas);
+    EXPECT_EQ(query("SELECT chara_id, anime_id FROM gift;"), (Rows{{k.chara, 1}}));
+    EXPECT_EQ(query("SELECT chara_id, toy_id FROM favorite;"), (Rows{{k.chara, 1}}));
+  }
+}
+
 }  // namespace

@@ -353,6 +353,41 @@ TEST_F(FoodTest, FailedStockWriteTakesNoCoinsAndReportsNoPurchase) {
   }
 }
 
+TEST_F(FoodTest, APurchaseWhosePriceIsRefusedStoresNoStockAndTheSameYesLaterStoresBoth) {
+  struct Case {
+    const char* name;
+    bool existingRow;
+    Rows bought;
+  };
+  const std::array<Case, 2> cases{{{"first purchase: inserted, then refused", false, {{1, 3}}},
+                                   {"later purchase: updated, then refused", true, {{1, 7}}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM food;");
+    if (c.existingRow) seedStock(1, 4);
+    const Rows stock = foodRows();
+    setCoins(1000, 20);
+    exec("CREATE TRIGGER refuse BEFORE UPDATE ON coin BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    Food* screen = enterFood();
+    ASSERT_NE(screen, nullptr);
+    tap(rowButton(0, "btn_buy.png"));
+    tapInPopup("btn_yes.png");
+    EXPECT_EQ(foodRows(), stock) << "no unit without its price";
+    EXPECT_EQ(coinRows(), (Rows{{1, 1000}, {2, 20}}));
+    EXPECT_EQ(Common::getInstance()->normalCoins, 1000);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(content(), screen);
+
+    exec("DROP TRIGGER refuse;");
+    tap(rowButton(0, "btn_buy.png"));
+    tapInPopup("btn_yes.png");
+    EXPECT_EQ(foodRows(), c.bought);
+    EXPECT_EQ(coinRows(), (Rows{{1, 900}, {2, 20}}));
+    EXPECT_EQ(Common::getInstance()->normalCoins, 900);
+    EXPECT_EQ(popupMessage(), "You purchased【Dried sardines】.");
+  }
+}
+
 TEST_F(FoodTest, PlacingAFoodOfStockZeroAsksToBuyItFirst) {
   seedSpot(0, 0);
   ASSERT_NE(enterFood(), nullptr);
@@ -499,6 +534,72 @@ TEST_F(FoodTest, APlacementThatCannotBeStoredPlacesNothing) {
     EXPECT_EQ(visits(), before);
     EXPECT_EQ(query("SELECT COUNT(*) FROM gift;"), (Rows{{0}}));
   }
+}
+
+TEST_F(FoodTest, APlacementRefusedAfterItsFirstWriteKeepsTheInvaderThatLeftAndItsRecord) {
+  struct Case {
+    const char* name;
+    const char* refusal;
+  };
+  // The invader's row is deleted first; the spot, then the stock, come after it.
+  const std::array<Case, 2> cases{{{"the spot refused", "BEFORE UPDATE ON food_spot"},
+                                   {"the stock refused", "BEFORE UPDATE ON food"}}};
+  Common* common = Common::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM invasion; DELETE FROM toy;");
+    seedSpot(1, now + 100);
+    seedStock(2, 3);
+    seedVisit(3, 3, 3, now - 600, now + 600);  // "1" rejects food 2
+    exec("INSERT INTO invasion VALUES (1, 1, " + std::to_string(now - 900) + ", " +
+         std::to_string(now - 60) + ", 2, 0, 30);");
+    const Rows invaders = query("SELECT * FROM invasion;");
+    const Rows before = visits();
+    Food* screen = enterFood();
+    ASSERT_NE(screen, nullptr);
+    const std::vector<int> record{1, 1, static_cast<int>(now - 900), static_cast<int>(now - 60), 2,
+                                  0, 30};
+    common->currentInvasion = record;
+    exec(std::string("CREATE TRIGGER refuse ") + c.refusal +
+         " BEGIN SELECT RAISE(ABORT, 'x'); END;");
+    tap(rowButton(1, "btn_setti.png"));
+    tapInPopup("btn_yes.png");
+    EXPECT_EQ(content(), screen) << "no yard";
+    EXPECT_NE(popup(), nullptr);
+    EXPECT_EQ(query("SELECT * FROM invasion;"), invaders);
+    EXPECT_EQ(common->currentInvasion, record) << "the record follows the table";
+    EXPECT_EQ(spotRows(), (Rows{{1, now + 100}}));
+    EXPECT_EQ(foodRows(), (Rows{{2, 3}}));
+    EXPECT_EQ(visits(), before);
+
+    exec("DROP TRIGGER refuse;");
+    tapInPopup("btn_yes.png");
+    ASSERT_NE(shown<Main>(), nullptr);
+    // The yard that opens may schedule an invader of its own; the one that left is gone.
+    EXPECT_EQ(query("SELECT COUNT(*) FROM invasion WHERE disappearance_time < " +
+                    std::to_string(now) + ";"),
+              (Rows{{0}}));
+    EXPECT_NE(common->currentInvasion, record);
+    EXPECT_EQ(foodRows(), (Rows{{2, 2}}));
+  }
+}
+
+TEST_F(FoodTest, ACatWhoseSendingAwayCannotBeCreditedStaysAndTheFoodIsPlaced) {
+  seedSpot(1, now + 100);
+  seedStock(2, 1);
+  exec("INSERT INTO chara (id, photo_id, treasure_flag, stay_time) VALUES (3, 0, 0, 100);");
+  seedVisit(3, 3, 3, now - 600, now + 600);  // "1" rejects food 2
+  // The cat's clear is stored, its stay too, then its gift is refused.
+  exec("CREATE TRIGGER refuse BEFORE INSERT ON gift BEGIN SELECT RAISE(ABORT, 'x'); END;");
+  ASSERT_NE(enterFood(), nullptr);
+  tap(rowButton(1, "btn_setti.png"));
+  tapInPopup("btn_yes.png");
+  ASSERT_NE(shown<Main>(), nullptr);
+  EXPECT_EQ(spotRows(), (Rows{{2, now + 7200}}));
+  EXPECT_EQ(foodRows(), (Rows{{2, 0}}));
+  EXPECT_EQ(visits(), (Rows{{3, 3, 3, now - 600, now + 600}})) << "neither sent away nor paid";
+  EXPECT_EQ(query("SELECT stay_time FROM chara WHERE id = 3;"), (Rows{{100}}));
+  EXPECT_EQ(query("SELECT COUNT(*) FROM gift;"), (Rows{{0}}));
 }
 
 TEST_F(FoodTest, CoinPlusHandsOverTheFoodCode) {

@@ -237,6 +237,47 @@ TEST_F(GiftTest, AGiftWhoseDeleteFailsIsNotPaidAndWaitsForTheNextCollect) {
   EXPECT_TRUE(giftIds().empty());
 }
 
+TEST_F(GiftTest, AGiftWhoseCreditFailsStaysWholeWhileTheOthersArePaid) {
+  struct Case {
+    const char* name;
+    const char* refusal;  // the trigger that refuses a credit, the second write of a gift
+    std::vector<std::vector<long long>> left;
+    std::vector<long long> balances;  // normal, golden
+  };
+  // Gifts 1 and 3 pay normal coins, gift 2 golden ones, gift 4 a currency that pays nothing.
+  const std::array<Case, 3> cases{{
+      {"normal coins refused", "BEFORE UPDATE ON coin WHEN old.id = 1", {{1}, {3}}, {50, 7}},
+      {"golden coins refused", "BEFORE UPDATE ON coin WHEN old.id = 2", {{2}}, {62, 3}},
+      {"every credit refused", "BEFORE UPDATE ON coin", {{1}, {2}, {3}}, {50, 3}},
+  }};
+  Common* common = Common::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCoins(50, 3);
+    exec(std::string("DELETE FROM gift;"
+                     "INSERT INTO gift VALUES (1, 1, 1, 1, 5), (2, 2, 2, 2, 4), (3, 3, 3, 1, 7),"
+                     " (4, 1, 1, 3, 9);"
+                     "CREATE TRIGGER refuse ") +
+         c.refusal + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    ASSERT_NE(enter<Gift>(), nullptr);
+    tap(button("btn_footer_get.png"));
+    EXPECT_EQ(giftIds(), c.left) << "a gift is deleted only with its credit";
+    EXPECT_EQ((std::vector<long long>{common->normalCoins, common->goldenCoins}), c.balances);
+    EXPECT_EQ(coinRows(),
+              (std::vector<std::vector<long long>>{{1, c.balances[0]}, {2, c.balances[1]}}));
+    EXPECT_NE(shown<Main>(), nullptr);
+
+    // The gifts left are paid once at the next collect.
+    exec("DROP TRIGGER refuse;");
+    ASSERT_NE(enter<Gift>(), nullptr);
+    tap(button("btn_footer_get.png"));
+    EXPECT_TRUE(giftIds().empty());
+    EXPECT_EQ(common->normalCoins, 62);
+    EXPECT_EQ(common->goldenCoins, 7);
+    EXPECT_EQ(coinRows(), (std::vector<std::vector<long long>>{{1, 62}, {2, 7}}));
+  }
+}
+
 TEST_F(GiftTest, RowsAlreadyCollectedPayNothingMore) {
   exec("INSERT INTO gift VALUES (1, 1, 1, 1, 5), (2, 3, 3, 2, 1);");
   Gift* screen = enter<Gift>();

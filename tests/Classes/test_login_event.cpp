@@ -272,6 +272,46 @@ TEST_F(LoginEventTest, NothingIsPaidOrAnnouncedUnlessTheLoginAndTheCoinsAreStore
   }
 }
 
+TEST_F(LoginEventTest, TheLoginIsRecordedOnlyWithItsCoinsEvenWhenNoLaterWriteCouldUndoIt) {
+  struct Case {
+    const char* name;
+    bool earlierLogin;
+    const char* undoRefused;  // a trigger refusing any write that would put the login back
+  };
+  const long long yesterday = kNoon - 86400;
+  const std::array<Case, 2> cases{{
+      {"the first login", false,
+       "CREATE TRIGGER keep BEFORE DELETE ON login BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+      {"a later login", true,
+       "CREATE TRIGGER keep BEFORE UPDATE ON login WHEN new.login_time < old.login_time "
+       "BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DROP TRIGGER IF EXISTS keep; DELETE FROM login;");
+    if (c.earlierLogin) recordLogin(yesterday);
+    const Rows before = logins();
+    setCoins(120, 4);
+    exec(std::string(c.undoRefused) +
+         "CREATE TRIGGER fail BEFORE UPDATE ON coin BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    drawR(31);
+    ASSERT_NE(enter<LoginEvent>(), nullptr);
+    EXPECT_EQ(coinRows(), (Rows{{1, 120}, {2, 4}}));
+    EXPECT_EQ(Common::getInstance()->normalCoins, 120);
+    EXPECT_EQ(logins(), before) << "the coins' refusal takes the login record with it";
+    EXPECT_TRUE(Common::getInstance()->checkLoginEvents()) << "the bonus stays due";
+    EXPECT_TRUE(labels(content()).empty());
+
+    exec("DROP TRIGGER fail;");
+    drawR(31);
+    ASSERT_NE(enter<LoginEvent>(), nullptr);
+    EXPECT_EQ(coinRows(), (Rows{{1, 170}, {2, 4}}));
+    EXPECT_EQ(Common::getInstance()->normalCoins, 170);
+    EXPECT_EQ(logins(), (Rows{{kNoon}}));
+    EXPECT_FALSE(Common::getInstance()->checkLoginEvents());
+  }
+}
+
 TEST_F(LoginEventTest, WithoutWeightToDrawByThereIsNoScreenAndNothingIsWritten) {
   struct Case {
     const char* name;

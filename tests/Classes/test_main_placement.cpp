@@ -387,7 +387,8 @@ TEST_F(MainPlacementTest, ANewToyThatCannotBePlacedLeavesTheYardInPlacementMode)
   tap(spotButton(yard, 5));
   tap(spotButton(yard, 1));
   EXPECT_EQ(toyRow(1), putAway());
-  EXPECT_EQ(toyRow(4), putAway()) << "the old toy went before the new one failed";
+  EXPECT_EQ(toyRow(4), onSpot1()) << "the old toy goes only with the new one placed";
+  EXPECT_NE(inYard(yard, kTagToyBase + 4), nullptr);
   EXPECT_TRUE(effects().empty());
   EXPECT_TRUE(overlays(yard).empty());
   EXPECT_EQ(inYard(yard, kTagToyBase + 1), nullptr);
@@ -398,6 +399,77 @@ TEST_F(MainPlacementTest, ANewToyThatCannotBePlacedLeavesTheYardInPlacementMode)
   exec("DROP TRIGGER keep_toy;");
   tap(spotButton(yard, 1));
   EXPECT_EQ(toyRow(1), onSpot1());
+  EXPECT_EQ(toyRow(4), putAway());
+  EXPECT_EQ(inYard(yard, kTagToyBase + 4), nullptr);
+}
+
+TEST_F(MainPlacementTest, APlacementIsStoredWholeOrNotAtAll) {
+  // The old toy's clear, the stay and gift of its cat and the new toy are one deal; a refusal
+  // after the clear leaves every row, the yard and the question as they were.
+  const struct {
+    const char* name;
+    bool question;
+    long long arrival;
+    long long leave;
+    long long tapAt;
+    const char* refusal;
+    long long stay;
+  } cases[] = {
+      {"an over visit whose gift is refused", false, 700, 1000, 1001, "BEFORE INSERT ON gift", 300},
+      {"an over visit and a new toy refused", false, 700, 1000, 1001,
+       "BEFORE UPDATE ON toy WHEN old.id = 1", 300},
+      {"yes and a gift refused", true, 900, 2000, 1000, "BEFORE INSERT ON gift", 100},
+      {"yes and a new toy refused", true, 900, 2000, 1000, "BEFORE UPDATE ON toy WHEN old.id = 1",
+       100},
+  };
+  bootPlacement(1000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRows();
+    setClock(1000);
+    placeToy(4, 1, 3, 5, c.arrival, c.leave);
+    Main* yard = enterPlacing(1, 1);
+    setClock(c.tapAt);
+    exec(std::string("CREATE TRIGGER refuse ") + c.refusal +
+         " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    effects();
+    tap(spotButton(yard, 1));
+    if (c.question) {
+      ASSERT_EQ(overlays(yard).size(), 1u);
+      tap(buttonIn(overlays(yard)[0], "btn_yes.png"));
+    }
+    EXPECT_EQ(toyRow(4), (std::vector<long long>{1, 1, 3, 5, c.arrival, c.leave}));
+    EXPECT_EQ(toyRow(1), putAway());
+    EXPECT_EQ(stayOf(3), 500);
+    EXPECT_EQ(giftsOf(3), 0);
+    EXPECT_NE(inYard(yard, kTagToyBase + 4), nullptr);
+    EXPECT_EQ(inYard(yard, kTagToyBase + 1), nullptr);
+    EXPECT_NE(inYard(yard, kTagCharaBase + 5), nullptr);
+    EXPECT_EQ(Common::getInstance()->placingSpotType, 1);
+    if (c.question) {
+      ASSERT_EQ(overlays(yard).size(), 1u);
+      EXPECT_EQ(overlays(yard)[0]->opacity(), 128) << "the question stays up";
+    } else {
+      EXPECT_TRUE(overlays(yard).empty());
+    }
+    EXPECT_EQ(effects(),
+              c.question ? std::vector<std::string>{"se_kettei"} : std::vector<std::string>{});
+
+    // Once the table takes the write, the same choice stores all of it, once.
+    exec("DROP TRIGGER refuse;");
+    if (c.question) {
+      tap(buttonIn(overlays(yard)[0], "btn_yes.png"));
+    } else {
+      tap(spotButton(yard, 1));
+    }
+    EXPECT_EQ(toyRow(4), putAway());
+    EXPECT_EQ(toyRow(1), onSpot1());
+    EXPECT_EQ(stayOf(3), 500 + c.stay);
+    EXPECT_EQ(giftsOf(3), 1);
+    // A yes sends the cat home; without a question the old toy itself leaves the yard.
+    EXPECT_EQ(inYard(yard, c.question ? kTagCharaBase + 5 : kTagToyBase + 4), nullptr);
+    EXPECT_NE(inYard(yard, kTagToyBase + 1), nullptr);
+  }
 }
 
 }  // namespace

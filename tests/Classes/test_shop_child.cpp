@@ -446,6 +446,70 @@ TEST_F(ShopChildTest, AnExchangePaysOutOnlyAgainstAStoredPaymentAndRefundsAFaile
   }
 }
 
+TEST_F(ShopChildTest, ADealWhoseSecondWriteFailsStoresNothingOfItAndTheSameYesLaterStoresAll) {
+  struct Case {
+    const char* name;
+    int category;
+    const char* picture;
+    const char* refusal;           // the trigger that refuses the deal's second write
+    const char* item;              // the item's table, or null for the exchange
+    std::vector<long long> after;  // normal, golden once the deal is stored
+  };
+  // Toy 1 costs 100 normal coins, area 1 500; exchange 1 pays 1 golden coin for 100 normal ones.
+  const std::array<Case, 3> kCases{{
+      {"toy: its price refused",
+       kShopToys,
+       "btn_buy.png",
+       "BEFORE UPDATE ON coin",
+       "toy",
+       {900, 10}},
+      {"area: its price refused",
+       kShopAreas,
+       "btn_buy.png",
+       "BEFORE UPDATE ON coin",
+       "area",
+       {500, 10}},
+      // The payout refused, and the refund a compensating write would need with it.
+      {"exchange: its payout refused",
+       kShopExchange,
+       "btn_change.png",
+       "BEFORE UPDATE ON coin WHEN new.number > old.number",
+       nullptr,
+       {1100, 9}},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM toy; DELETE FROM area;");
+    setCoins(1000, 10);
+    exec(std::string("CREATE TRIGGER refuse ") + c.refusal +
+         " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    ShopChild* screen = open(c.category);
+    ASSERT_NE(screen, nullptr);
+    tap(rowButton(row(0), c.picture));
+    tap(button("btn_yes.png"));
+    if (c.item != nullptr) {
+      EXPECT_EQ(count(c.item), 0);
+    }
+    EXPECT_EQ(balances(), (std::vector<long long>{1000, 10}));
+    EXPECT_EQ(storedBalances(), (std::vector<long long>{1000, 10}));
+    ASSERT_NE(shown<ShopChild>(), nullptr);
+    EXPECT_NE(shown<ShopChild>(), screen) << "no result: the list is built again";
+    EXPECT_TRUE(popups().empty());
+
+    exec("DROP TRIGGER refuse;");
+    tap(rowButton(row(0), c.picture));
+    tap(button("btn_yes.png"));
+    if (c.item != nullptr) {
+      EXPECT_EQ(count(c.item), 1);
+    }
+    EXPECT_EQ(balances(), c.after);
+    EXPECT_EQ(storedBalances(), c.after);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_NE(message(popups()[0]).find(c.item != nullptr ? "purchased" : "Exchanged."),
+              std::string::npos);
+  }
+}
+
 TEST_F(ShopChildTest, PutAwayFromTheShopClearsFirstAndCreditsTheVisit) {
   const long long now = engine::WallClock::now();
   exec(

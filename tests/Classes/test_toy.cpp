@@ -269,6 +269,44 @@ TEST_F(ToyTest, AFailedClearCreditsNothingAndYesCanBeTriedAgain) {
   EXPECT_EQ(message(popups()[0]), "You put this food away.");
 }
 
+TEST_F(ToyTest, AClearWhoseCreditCannotBeStoredIsNotStoredEither) {
+  struct Case {
+    const char* name;
+    const char* refusal;  // a trigger refusing one write of the credit that follows the clear
+  };
+  const std::array<Case, 3> cases{{
+      {"the stay refused", "BEFORE UPDATE ON chara"},
+      {"the gift refused", "BEFORE INSERT ON gift"},
+      {"the new favourite refused", "BEFORE INSERT ON favorite"},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long long now = engine::WallClock::now();
+    placeToyWithVisit(1, 1, now - 600, now + 600);
+    exec(std::string("CREATE TRIGGER refuse ") + c.refusal +
+         " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    ASSERT_NE(enter<Toy>(), nullptr);
+    tap(button("btn_kataduke.png"));
+    tap(button("btn_yes.png"));
+    EXPECT_EQ(toyRow(1), (std::vector<long long>{1, 4, 1, 1, now - 600, now + 600}))
+        << "the visit stays on the toy, to be paid later";
+    EXPECT_EQ(stayOf(1), 100);
+    EXPECT_EQ(count("gift"), 0);
+    EXPECT_EQ(count("favorite"), 0);
+    ASSERT_EQ(popups().size(), 1u) << "the question stays up";
+    EXPECT_EQ(popups()[0]->tag(), kTagPopup);
+
+    exec("DROP TRIGGER refuse;");
+    tap(button("btn_yes.png"));
+    EXPECT_EQ(toyRow(1), (std::vector<long long>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stayOf(1), 100 + 600);
+    EXPECT_EQ(count("gift"), 1);
+    EXPECT_EQ(count("favorite"), 1);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(message(popups()[0]), "You put this food away.");
+  }
+}
+
 TEST_F(ToyTest, AToyGoneBeforeYesWritesNothing) {
   struct Case {
     const char* name;

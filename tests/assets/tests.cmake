@@ -14,7 +14,7 @@ tasselfin_test(test_assets_masters
 
 tasselfin_test(test_assets_pack
   SOURCES ${asset_tests}/test_pack_contents.cpp ${asset_tests}/test_fonts.cpp
-          ${asset_tests}/PictureInventory.cpp
+          ${asset_tests}/test_pack_streams.cpp ${asset_tests}/PictureInventory.cpp
   LIBS game test_support)
 add_dependencies(test_assets_pack house_ads)
 

@@ -635,6 +635,36 @@ TEST_F(DesktopHostTest, AWindowOnADriverThatShowsNothingIsRefused) {
   }
 }
 
+TEST_F(DesktopHostTest, TheLogLevelVariableHidesTheLinesBelowIt) {
+  // The load line is the library's Debug line, first of the run; the session ends at once.
+  const std::string kLoadLine = "DEBUG: main: libraryInit\n";
+  struct Case {
+    const char* level;  // null: the variable unset
+    int status;
+    bool loadLineShown;
+  };
+  const std::array<Case, 5> kCases{{{nullptr, 0, true},
+                                    {"debug", 0, true},
+                                    {"info", 0, false},
+                                    {"error", 0, false},
+                                    {"loud", 2, false}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.level ? c.level : "unset");
+    // The host inherits this process's environment, which has no such variable of its own.
+    if (c.level) ::setenv("TASSELFIN_LOG_LEVEL", c.level, 1);
+    const HostRun run = script("scene\n");
+    ::unsetenv("TASSELFIN_LOG_LEVEL");
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err.find(kLoadLine) != std::string::npos, c.loadLineShown) << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("TASSELFIN_LOG_LEVEL=loud"), std::string::npos) << run.err;
+      EXPECT_TRUE(run.out.empty()) << run.out;
+    } else {
+      EXPECT_NE(run.out.find("scene: "), std::string::npos) << run.out;
+    }
+  }
+}
+
 // Every row of every table, in a fixed order, as text: what two runs are compared by.
 std::string databaseText(const std::string& path) {
   sqlite3* db = nullptr;

@@ -58,6 +58,7 @@ void startOfTest() {
   PurchasePlugin::instance().reset();
   HttpClient::instance().reset();
   setLogSink(nullptr);
+  setLogThreshold(LogLevel::Verbose);
   for (const auto& reset : resets()) reset();
 }
 

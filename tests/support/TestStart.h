@@ -13,8 +13,8 @@ namespace engine::testing {
 void resetAtEveryTestStart(std::function<void()> reset);
 // Puts the process-wide state back as a new process has it (the real wall clock and random
 // source, the time zone the process started in, the settings store unread at its default place,
-// no sounds, a fresh purchase plugin and HTTP client, no log sink), then runs every registered
-// reset in the order they were registered.
+// no sounds, a fresh purchase plugin and HTTP client, no log sink and every level logged), then
+// runs every registered reset in the order they were registered.
 void startOfTest();
 
 }  // namespace engine::testing

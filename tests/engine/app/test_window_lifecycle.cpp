@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/WindowLifecycle.h"
+#include "engine/app/WindowLifecycle.h"
 
 namespace {
 
@@ -37,14 +37,14 @@ TEST(WindowLifecycle, OnlyTheStateABatchEndsInCounts) {
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    desktop::WindowLifecycle lifecycle;
+    engine::WindowLifecycle lifecycle;
     for (SDL_WindowEventID event : c.events) lifecycle.onWindowEvent(event);
     EXPECT_EQ(lifecycle.takeVisibility(), c.visible);
   }
 }
 
 TEST(WindowLifecycle, EachBatchStartsEmpty) {
-  desktop::WindowLifecycle lifecycle;
+  engine::WindowLifecycle lifecycle;
   lifecycle.onWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   EXPECT_EQ(lifecycle.takeVisibility(), std::optional<bool>(false));
   EXPECT_EQ(lifecycle.takeVisibility(), std::nullopt) << "a batch without events changes nothing";

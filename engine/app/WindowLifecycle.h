@@ -3,12 +3,12 @@
 // window system may hide and show a window in one breath (X11 does at the
 // moment a window is created), and a phone would never pause for that, so
 // only the state a batch of events ends in counts: one hide-then-show batch
-// changes nothing. The desktop host owns one and feeds it each frame's events.
+// changes nothing. The host loop owns one and feeds it each frame's events.
 
 #include <cstdint>
 #include <optional>
 
-namespace desktop {
+namespace engine {
 
 class WindowLifecycle {
  public:
@@ -23,4 +23,4 @@ class WindowLifecycle {
   std::optional<bool> visible_;
 };
 
-}  // namespace desktop
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "desktop/WindowLifecycle.h"
+#include "engine/app/WindowLifecycle.h"
 
 #include <SDL_video.h>
 
-namespace desktop {
+namespace engine {
 
 void WindowLifecycle::onWindowEvent(std::uint8_t event) {
   switch (event) {
@@ -25,4 +25,4 @@ std::optional<bool> WindowLifecycle::takeVisibility() {
   return result;
 }
 
-}  // namespace desktop
+}  // namespace engine
