@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
+#include "DatabaseCheck.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/WallClock.h"
 
 namespace {
 
@@ -57,7 +62,7 @@ DataControlSQL* DataControlSQL::getInstance() {
     // when SQLite already runs.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     instance = new DataControlSQL();
-    instance->createDB();
+    instance->recoverDB();
   }
   return instance;
 }
@@ -75,8 +80,68 @@ void DataControlSQL::createDB() {
   // An empty or missing asset would leave a copy that is kept for ever and fails every
   // statement; without a copy the next start tries again.
   if (bytes.empty()) return;
-  // Through a temporary file and a rename, so a kill mid-copy never leaves a truncated copy.
-  files.writeAtomically(copyPath, bytes);
+  installCopy(bytes);
+}
+
+bool DataControlSQL::installCopy(const std::string& bytes) {
+  const std::optional<DatabaseCheck::Schema> schema = DatabaseCheck::schemaOf(bytes);
+  if (!schema) {
+    engine::log("DataControlSQL: the database asset is no sound database; nothing is installed");
+    return false;
+  }
+  // Through a temporary file and a rename, so a kill mid-copy never leaves a truncated copy; the
+  // written file is checked as the working copy will be, so only a sound copy takes the name.
+  const bool installed = engine::FileUtils::instance().writeAtomically(
+      getDBPath(), bytes, [&schema](const std::string& temporary) {
+        return DatabaseCheck::check(temporary, *schema) == DatabaseCheck::Verdict::Sound;
+      });
+  if (!installed) engine::log("DataControlSQL: cannot install %s", getDBPath().c_str());
+  return installed;
+}
+
+void DataControlSQL::recoverDB() {
+  engine::FileUtils& files = engine::FileUtils::instance();
+  const std::string copyPath = getDBPath();
+  if (!files.exists(copyPath)) {
+    createDB();
+    return;
+  }
+  const std::string bytes = files.readAll(kDatabaseAsset);
+  const std::optional<DatabaseCheck::Schema> schema = DatabaseCheck::schemaOf(bytes);
+  // Without a sound asset there is nothing to judge the copy by, nor to replace it with.
+  if (!schema) {
+    engine::log("DataControlSQL: the database asset is no sound database; %s is kept unchecked",
+                copyPath.c_str());
+    return;
+  }
+  const DatabaseCheck::Verdict verdict = DatabaseCheck::check(copyPath, *schema);
+  if (verdict == DatabaseCheck::Verdict::Sound) return;
+  if (verdict != DatabaseCheck::Verdict::Damaged) {
+    engine::log("DataControlSQL: %s is %s at the start; kept as it is", copyPath.c_str(),
+                DatabaseCheck::nameOf(verdict));
+    return;
+  }
+  if (!setAsideCopy()) return;
+  if (installCopy(bytes)) engine::log("DataControlSQL: a fresh %s is installed", copyPath.c_str());
+}
+
+bool DataControlSQL::setAsideCopy() {
+  engine::FileUtils& files = engine::FileUtils::instance();
+  const std::string copyPath = getDBPath();
+  const std::string stem = copyPath + ".damaged-" + std::to_string(engine::WallClock::now());
+  std::string aside = stem;
+  for (int suffix = 1; files.exists(aside); ++suffix) {
+    if (suffix > 1000) return false;
+    aside = stem + "-" + std::to_string(suffix);
+  }
+  // No journal is left to follow it: the check's own open rolled back any that a kill left.
+  if (!files.moveFile(copyPath, aside)) {
+    engine::log("DataControlSQL: %s is damaged and cannot be set aside; kept as it is",
+                copyPath.c_str());
+    return false;
+  }
+  engine::log("DataControlSQL: %s is damaged; set aside as %s", copyPath.c_str(), aside.c_str());
+  return true;
 }
 
 std::string DataControlSQL::getDBPath() const {

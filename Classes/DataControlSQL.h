@@ -1,8 +1,9 @@
 #pragma once
 // The single gateway to the game's SQLite file: the only code that calls
 // SQLite. A process-wide singleton, created on first use and destroyed only
-// by resetInstance (tests); its first use copies the database asset into the
-// writable folder when no copy is there yet. No connection outlives its
+// by resetInstance (tests); its first use checks the working copy in the
+// writable folder against the database asset, sets a damaged one aside and
+// copies the asset when no sound copy is there. No connection outlives its
 // statement, or its deal: inside runTransaction every statement shares the
 // deal's one connection. Main thread only.
 
@@ -28,7 +29,8 @@ class DataControlSQL {
   };
   using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-  // The singleton; the first call makes the working copy (createDB).
+  // The singleton; the first call checks the working copy and makes it when missing or damaged
+  // (see recoverDB), before anything reads it.
   static DataControlSQL* getInstance();
   // Destroys the singleton, so the next getInstance is a first call again; for tests that share
   // a process.
@@ -72,7 +74,7 @@ class DataControlSQL {
   std::optional<int> findMaxID(const std::string& table);
 
   // Copies the asset "db/tasselfin.db" to getDBPath() unless a copy exists; a copy that
-  // cannot be made whole is not made at all.
+  // cannot be made whole, or an asset that is no sound database, is not installed at all.
   void createDB();
   // The working copy: writable folder + "tasselfin.db".
   std::string getDBPath() const;
@@ -85,6 +87,14 @@ class DataControlSQL {
  private:
   DataControlSQL() = default;
   static DataControlSQL*& slot();
+  // A working copy that the check finds damaged (not a database, failing quick_check, or
+  // lacking a table or column of the asset) is renamed aside as getDBPath() + ".damaged-" + the
+  // wall clock's time, never deleted, and a fresh copy made; a busy or unreadable one is kept.
+  void recoverDB();
+  // Installs bytes at getDBPath() through a temporary file that must pass the check first.
+  bool installCopy(const std::string& bytes);
+  // Renames the working copy to a free ".damaged-TIME" name; false when it could not.
+  bool setAsideCopy();
   bool execute(const std::string& statement);
   // The deal's connection while one is open, else a new one that the holder closes.
   struct Use {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <typeinfo>
 
@@ -86,7 +87,10 @@ bool GameApplication::onLaunch() {
   director.setDesignResolution(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
   engine::FileUtils::instance().setSearchPaths({"ui"});
 
-  DataControlUD::saveInt("AppLaunchCount", DataControlUD::loadInt("AppLaunchCount") + 1);
+  // The count stops at its largest value: one more would wrap it to a negative one.
+  const int launches = DataControlUD::loadInt("AppLaunchCount");
+  DataControlUD::saveInt("AppLaunchCount",
+                         launches < std::numeric_limits<int>::max() ? launches + 1 : launches);
   DataControlUD::saveBool("AppLauncFlag", true);
 
   // The first use of the shared state: the balances are loaded and the working copy of the

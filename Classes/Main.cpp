@@ -314,21 +314,30 @@ void Main::setFood() {
     return;
   }
 
-  if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) return;
-  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
-    const SqlRows toys = db->selectData("toy", condition);
-    if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
-      continue;
+  // The emptied spot and the visits it ends settle together, or not at all: the stays are
+  // credited up to the food's end, which only this settlement knows, so a part left for later
+  // would be credited wrongly. A failed settlement is tried again at the next build.
+  const bool settled = db->runTransaction([&] {
+    if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) {
+      return false;
     }
-    const Visit visit(toys[0]);
-    if (!db->updateData("toy", kClearVisit, condition)) continue;
-    // Every visit that began before the food ran out earns its stay up to the food's end,
-    // whether it still went on or had ended while the player was away: departures are settled
-    // only after this, and would otherwise never see it.
-    if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
-    creditStay(visit, std::min(expiry, visit.leave) - visit.arrival);
-  }
+    for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
+      const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
+      const SqlRows toys = db->selectData("toy", condition);
+      if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
+        continue;
+      }
+      const Visit visit(toys[0]);
+      if (!db->updateData("toy", kClearVisit, condition)) return false;
+      // Every visit that began before the food ran out earns its stay up to the food's end,
+      // whether it still went on or had ended while the player was away: departures are settled
+      // only after this, and would otherwise never see it.
+      if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
+      if (!creditStay(visit, std::min(expiry, visit.leave) - visit.arrival)) return false;
+    }
+    return true;
+  });
+  if (!settled) return;
   setFoodButton();
 }
 
@@ -340,9 +349,12 @@ void Main::checkCharaDisappearance() {
   for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
     const Visit visit(row);
     if (visit.leave >= now) continue;
-    if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) continue;
-    // The whole planned stay, whether or not the player saw it; a half-written visit has none.
-    if (!visit.none()) creditStay(visit, visit.leave - visit.arrival);
+    // Cleared only with its credit, so a visit is never lost between the two.
+    db->runTransaction([&] {
+      if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) return false;
+      // The whole planned stay, whether or not the player saw it; a half-written visit has none.
+      return visit.none() || creditStay(visit, visit.leave - visit.arrival);
+    });
   }
 }
 
@@ -568,9 +580,12 @@ void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
   if (food.empty()) return;
   const long long bitten =
       static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
-  if (!db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0")) return;
-  if (!db->updateData("invasion", "number = " + str(window), byInvasionId(visit))) return;
-  visit[kInvasionNumber] = window;
+  // The bite and its count go together, or a relaunch would take the same bite again.
+  const bool bit = db->runTransaction([&] {
+    return db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0") &&
+           db->updateData("invasion", "number = " + str(window), byInvasionId(visit));
+  });
+  if (bit) visit[kInvasionNumber] = window;
 }
 
 void addSparks(engine::ScrollView* view, engine::Vec2 at) {
@@ -1152,8 +1167,12 @@ void Main::takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engin
                           heldToy->setPosition(toyAt);
                           heldToy->setVisible(true);
                         }
-                        // Nothing was written: there is no photo to offer.
-                        if (fullPath.empty()) return;
+                        // Nothing was stored whole: there is no photo to offer or keep.
+                        if (fullPath.empty()) {
+                          engine::log("Main: the photo of cat %d is not stored; nothing is asked",
+                                      charaId);
+                          return;
+                        }
                         self->setCameraConfirmationPopup(fullPath, charaId);
                       });
 }
@@ -1208,13 +1227,19 @@ void Main::setCameraConfirmationPopup(std::string path, int charaId) {
     Sound::playSE("se_kettei");
     DataControlSQL* db = DataControlSQL::getInstance();
     const std::string chara = str(charaId);
-    if (!db->insertData("photo", "chara_id", chara)) return;
-    const SqlRows rows = db->selectData("chara", "id = " + chara);
-    if (!rows.empty() && column(rows[0], "photo_id") == 0) {
+    // The row and the cat's main photo are one deal: a kill between them must not leave a cat
+    // whose first photo is kept but never shown as its main one.
+    const bool kept = db->runTransaction([db, &chara] {
+      if (!db->insertData("photo", "chara_id", chara)) return false;
+      const SqlRows rows = db->selectData("chara", "id = " + chara);
+      if (rows.empty() || column(rows[0], "photo_id") != 0) return true;
       const SqlRows photos = db->selectData("photo", "chara_id = " + chara);
-      if (!photos.empty()) {
-        db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
-      }
+      if (photos.empty()) return false;
+      return db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
+    });
+    if (!kept) {
+      engine::log("Main: the photo of cat %s cannot be kept", chara.c_str());
+      return;
     }
     popup->removeFromParent();
     setCameraResultPopup(path);

@@ -12,6 +12,7 @@
 //
 // `engine_bench --frames N` draws N bare-yard frames and nothing else, with
 // callgrind collecting only around them (bench/frame_instructions runs it).
+// `engine_bench --brief` runs everything once, briefly (scripts/test runs it).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -64,8 +65,9 @@ constexpr int kHeight = 1136;
 constexpr int kSprites = 60;
 constexpr int kLabels = 20;
 constexpr int kActions = 1000;
-constexpr int kRepetitions = 15;
-constexpr int kFramesPerBatch = 20;
+// Lowered to one by --brief, a run that only shows the bench still works.
+int kRepetitions = 15;
+int kFramesPerBatch = 20;
 
 // A picture of w × h: bands of two colours; with `disc`, a soft-edged disc on transparency as
 // in the game's sprites, otherwise opaque everywhere as its backgrounds.
@@ -406,6 +408,16 @@ int main(int argc, char** argv) {
     TTF_Init();
     return countFrames(std::max(1, std::atoi(argv[2])));
   }
+  // --brief: one batch of one frame and the shortest benchmark runs.
+  std::vector<char*> args(argv, argv + argc);
+  std::string briefTime = "--benchmark_min_time=0.001";
+  if (argc > 1 && std::strcmp(argv[1], "--brief") == 0) {
+    kRepetitions = 1;
+    kFramesPerBatch = 1;
+    args[1] = briefTime.data();
+  }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

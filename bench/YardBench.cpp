@@ -1,10 +1,12 @@
 // The cost of building the fullest yard against one frame of it, on the
 // shipped asset pack and its database: every area owned, every toy placed
 // (each with a cat present when its patterns accept the food), a food out
-// for a day, the invader eating and 150 gifts waiting. Every build runs its statements one by
+// for a day, the invader eating and 150 gifts waiting; warm (the pictures cached, as every build
+// after a run's first) and cold (none cached). Every build runs its statements one by
 // one, each opening and closing the database, as the game does. The last
 // line printed is "yard build/frame ratio: R".
 //
+// With --brief each benchmark runs for a moment only (scripts/test runs it so).
 // With --callgrind-build the program builds one warm yard inside
 // buildYardOnce and exits, for
 //   valgrind --tool=callgrind --toggle-collect=buildYardOnce bench/yard_bench --callgrind-build
@@ -30,6 +32,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
 
@@ -159,7 +162,20 @@ void BM_YardBuild(benchmark::State& state) {
   }
   for (auto _ : state) Yard::build();
 }
-BENCHMARK(BM_YardBuild)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A build as the first one of a run: no picture cached yet, each one decoded from its file.
+void BM_YardBuildCold(benchmark::State& state) {
+  if (!yard->ready()) {
+    state.SkipWithError("yard not seeded");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Director::instance().textureCache().clear();
+    state.ResumeTiming();
+    Yard::build();
+  }
+}
 
 void BM_YardFrame(benchmark::State& state) {
   if (!yard->ready()) {
@@ -168,7 +184,6 @@ void BM_YardFrame(benchmark::State& state) {
   }
   for (auto _ : state) Yard::frame();
 }
-BENCHMARK(BM_YardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -201,7 +216,24 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool callgrindBuild = argc > 1 && std::strcmp(argv[1], "--callgrind-build") == 0;
+  // --brief: each benchmark for a moment only, to show that the bench still runs.
+  const bool brief = argc > 1 && std::strcmp(argv[1], "--brief") == 0;
+  if (brief) {
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (!callgrindBuild) {
+    const double minTime = brief ? 0.001 : 2.0;
+    benchmark::RegisterBenchmark("BM_YardBuild", BM_YardBuild)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(minTime);
+    benchmark::RegisterBenchmark("BM_YardBuildCold", BM_YardBuildCold)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(minTime);
+    benchmark::RegisterBenchmark("BM_YardFrame", BM_YardFrame)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(minTime);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   }
@@ -218,13 +250,16 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double buildTime = reporter.time("BM_YardBuild");
+  const double buildTime = reporter.time("BM_YardBuild/");
+  const double coldTime = reporter.time("BM_YardBuildCold");
   const double frameTime = reporter.time("BM_YardFrame");
-  if (buildTime <= 0 || frameTime <= 0) {
+  if (buildTime <= 0 || coldTime <= 0 || frameTime <= 0) {
     std::printf("yard build/frame ratio: unavailable\n");
     return 1;
   }
-  std::printf("yard build: %.1f us, frame: %.1f us\n", buildTime, frameTime);
+  std::printf("yard build: %.1f us warm, %.1f us cold; frame: %.1f us\n", buildTime, coldTime,
+              frameTime);
+  std::printf("yard cold build/frame ratio: %.2f\n", coldTime / frameTime);
   std::printf("yard build/frame ratio: %.2f\n", buildTime / frameTime);
   return 0;
 }

@@ -1,14 +1,15 @@
 #include "desktop/DesktopHost.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cxxabi.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SdlHandle.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scene.h"
@@ -61,6 +63,25 @@ std::string hostJar() {
     if (std::filesystem::exists(beside, ignored)) return beside.string();
   }
   return TASSELFIN_HOST_JAR;
+}
+
+// The host activity holds a few small objects; uncapped, the VM sizes its heap from the
+// machine's memory and lets it grow with every trip to the background and back.
+constexpr const char* kJvmHeapCap = "-Xmx32m";
+
+// Whether the user sized the heap through the variables the VM itself reads when embedded (the
+// launcher's JDK_JAVA_OPTIONS is not among them). _JAVA_OPTIONS is applied after our options and
+// wins anyway; JAVA_TOOL_OPTIONS comes before them, so the cap must stay out of its way.
+bool heapSetByUser() {
+  for (const char* name : {"JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) continue;
+    const std::string text = value;
+    for (const char* sizing : {"-Xmx", "MaxHeapSize", "MaxRAM"}) {
+      if (text.find(sizing) != std::string::npos) return true;
+    }
+  }
+  return false;
 }
 
 std::string className(const std::type_info& type) {
@@ -214,18 +235,30 @@ bool DesktopHost::start() {
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) density = dpi / 160.0f;
   }
 
+  // Without its host activity the library would run with every host call skipped: no
+  // notifications, no share, no store, and nothing to say so.
+  const std::string jar = hostJar();
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(jar, ignored)) {
+    std::fprintf(stderr,
+                 "tasselfin: no host jar at %s (the Java host activity); put tasselfin-host.jar "
+                 "beside the executable or rebuild\n",
+                 jar.empty() ? "(none configured)" : jar.c_str());
+    return false;
+  }
   std::string error;
   std::ostringstream densityText;
   densityText << density;
-  jvm_ = EmbeddedJvm::create(
-      hostJar(), {"-Dtasselfin.dataDir=" + dataDir, "-Dtasselfin.density=" + densityText.str()},
-      kHostActivityClass, &error);
+  std::vector<std::string> vmOptions = {"-Dtasselfin.dataDir=" + dataDir,
+                                        "-Dtasselfin.density=" + densityText.str()};
+  if (!heapSetByUser()) vmOptions.emplace_back(kJvmHeapCap);
+  jvm_ = EmbeddedJvm::create(jar, vmOptions, kHostActivityClass, &error);
   if (!jvm_) {
-    // Degrade: the library runs on, its host calls are skipped.
-    std::fprintf(stderr, "tasselfin: no Java VM (%s); host calls are skipped\n", error.c_str());
+    std::fprintf(stderr, "tasselfin: cannot start the Java host activity: %s\n", error.c_str());
+    return false;
   }
 
-  loadHook_(jvm_ ? jvm_->env() : nullptr);
+  loadHook_(jvm_->env());
   engine::HostSurface surface;
   surface.headless = options_.headless;
   surface.title = kWindowTitle;
@@ -336,6 +369,11 @@ bool DesktopHost::execute(const Script::Command& c) {
     case Script::Kind::Shot:
       if (!writeShot(c.file)) return fail(c, "cannot write " + c.file);
       return true;
+    case Script::Kind::Colour:
+      if (!printColour(c.numbers[0], c.numbers[1])) {
+        return fail(c, "colour: the point is outside the picture (or no frame could be read)");
+      }
+      return true;
     case Script::Kind::Scene:
       printScene();
       return true;
@@ -388,10 +426,10 @@ bool DesktopHost::setClock(bool set, long long value) {
   return true;
 }
 
-bool DesktopHost::writeShot(const std::string& file) {
+engine::SurfacePtr DesktopHost::designFrame() {
   engine::Director& director = engine::Director::instance();
   engine::View* view = director.view();
-  if (!view) return false;
+  if (!view) return nullptr;
   engine::SurfacePtr frame;
   if (view->isHeadless()) {
     frame = view->readFramebuffer();
@@ -401,7 +439,7 @@ bool DesktopHost::writeShot(const std::string& file) {
     director.step(0);
     frame = view->takeKeptFrame();
   }
-  if (!frame) return false;
+  if (!frame) return nullptr;
   const engine::Size design = director.designSize();
   const engine::Affine toPixels = director.designToFramebuffer();
   const engine::Vec2 topLeft = toPixels.apply({0, design.height});
@@ -414,14 +452,52 @@ bool DesktopHost::writeShot(const std::string& file) {
   const int height = static_cast<int>(design.height);
   if (source.x == 0 && source.y == 0 && source.w == width && source.h == height &&
       frame->w == width && frame->h == height) {
-    return IMG_SavePNG(frame.get(), file.c_str()) == 0;
+    return frame;
   }
   engine::SurfacePtr scaled(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!scaled) return false;
+  if (!scaled) return nullptr;
   SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-  if (SDL_BlitScaled(frame.get(), &source, scaled.get(), nullptr) != 0) return false;
-  return IMG_SavePNG(scaled.get(), file.c_str()) == 0;
+  if (SDL_BlitScaled(frame.get(), &source, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled;
+}
+
+bool DesktopHost::writeShot(const std::string& file) {
+  const engine::SurfacePtr frame = designFrame();
+  return frame && engine::PngWriter::save(frame.get(), file);
+}
+
+bool DesktopHost::printColour(double x, double y) {
+  // A line of anti-aliasing or a pixel's rounding must not decide what a place looks like.
+  constexpr int kRadius = 3;
+  const engine::SurfacePtr frame = designFrame();
+  if (!frame) return false;
+  // Checked as numbers first: a far-off point has no int to round to.
+  if (!(x >= 0 && x <= frame->w - 1 && y >= 1 && y <= frame->h)) return false;
+  const int column = static_cast<int>(std::lround(x));
+  const int row = static_cast<int>(std::lround(frame->h - y));
+  if (SDL_LockSurface(frame.get()) != 0) return false;
+  const int bytes = frame->format->BytesPerPixel;
+  unsigned long total[3] = {0, 0, 0};
+  unsigned long count = 0;
+  for (int py = std::max(0, row - kRadius); py <= std::min(frame->h - 1, row + kRadius); ++py) {
+    const auto* line = static_cast<const Uint8*>(frame->pixels) + py * frame->pitch;
+    for (int px = std::max(0, column - kRadius); px <= std::min(frame->w - 1, column + kRadius);
+         ++px) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, line + px * bytes, static_cast<std::size_t>(bytes));
+      Uint8 rgb[3] = {0, 0, 0};
+      SDL_GetRGB(pixel, frame->format, &rgb[0], &rgb[1], &rgb[2]);
+      for (int c = 0; c < 3; ++c) total[c] += rgb[c];
+      ++count;
+    }
+  }
+  SDL_UnlockSurface(frame.get());
+  char text[96] = {};
+  std::snprintf(text, sizeof text, "colour %g %g: #%02lx%02lx%02lx", x, y, total[0] / count,
+                total[1] / count, total[2] / count);
+  printLine(text);
+  return true;
 }
 
 void DesktopHost::printScene() const {

@@ -16,6 +16,7 @@
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
 #include "engine/app/HostLoop.h"
+#include "engine/render/SdlHandle.h"
 
 namespace desktop {
 
@@ -67,7 +68,11 @@ class DesktopHost {
   // Sets or shifts the clock the game reads; false (the clock unchanged) when the result would
   // leave the range the game can store.
   bool setClock(bool set, long long value);
+  // The current frame at the design size (a window's is scaled back to it); null on failure.
+  engine::SurfacePtr designFrame();
   bool writeShot(const std::string& file);
+  // Prints the colour around a design point of the current frame; false when it lies outside.
+  bool printColour(double x, double y);
   void printScene() const;
   void tap(float x, float y);
   void drag(float x1, float y1, float x2, float y2, double seconds);

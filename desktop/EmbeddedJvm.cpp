@@ -4,6 +4,20 @@
 
 namespace desktop {
 
+namespace {
+
+bool hasClass(JNIEnv* env, const std::string& name) {
+  jclass found = env->FindClass(name.c_str());
+  if (found == nullptr) {
+    env->ExceptionClear();
+    return false;
+  }
+  env->DeleteLocalRef(found);
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<EmbeddedJvm> EmbeddedJvm::create(const std::string& classPath,
                                                  const std::vector<std::string>& options,
                                                  const std::string& hostClass, std::string* error) {
@@ -38,7 +52,12 @@ std::unique_ptr<EmbeddedJvm> EmbeddedJvm::create(const std::string& classPath,
     if (error) *error = "the engine could not take the VM";
     return nullptr;
   }
-  if (!hostClass.empty()) jvm->natives_ = engine::Jni::registerHostNatives(env, hostClass);
+  if (hostClass.empty()) return jvm;
+  if (!hasClass(env, hostClass)) {
+    if (error) *error = "the class path " + classPath + " holds no class " + hostClass;
+    return nullptr;
+  }
+  jvm->natives_ = engine::Jni::registerHostNatives(env, hostClass);
   return jvm;
 }
 

@@ -16,7 +16,8 @@ class EmbeddedJvm {
  public:
   // Creates the VM with -Xrs (signals stay the host's), the class path and extra options
   // ("-Dkey=value"), hands it to engine::Jni and registers the engine's natives on hostClass
-  // (skipped when empty). Null, with the reason in *error, on failure.
+  // (skipped when empty). Null, with the reason in *error, on failure, a hostClass that the
+  // class path does not hold included.
   static std::unique_ptr<EmbeddedJvm> create(const std::string& classPath,
                                              const std::vector<std::string>& options,
                                              const std::string& hostClass, std::string* error);

@@ -33,9 +33,12 @@ struct HostOptions {
   // set clock replays exactly; unseeded, they are the real ones.
   bool seeded = false;
   std::uint32_t seed = 0;
-  bool help = false;
+  bool help = false;     // --help: print the help and run nothing
+  bool version = false;  // --version: print the version and run nothing
 
-  // Reads argv; false with a message naming the bad argument in *error.
+  // Reads argv the GNU way (long options, "--opt=value", abbreviations, "--" ending the
+  // options) and checks every value, the script's file included; false with one line naming the
+  // bad argument in *error. argv itself is left as it was.
   static bool parse(int argc, const char* const* argv, HostOptions* out, std::string* error);
   // Reads "=UNIX" or "+SECONDS" (also "-SECONDS"); false when malformed.
   static bool parseClock(const std::string& text, Clock* clock, std::time_t* value);
@@ -47,9 +50,16 @@ struct HostOptions {
   static bool shiftInRange(long long seconds);
   // "1970-01-01 to 2038-01-12", for messages about a refused clock.
   static std::string clockRangeText();
-  // A host name or address with an optional port: letters, digits, ".", "-", ":", "[" and "]".
+  // A host name or address with an optional port from 1 to 65535: HOST, HOST:PORT, [IPV6] or
+  // [IPV6]:PORT, the name of letters, digits, "." and "-".
   static bool isHostAndPort(const std::string& text);
-  static const char* usage();
+  // The whole help: every option with what it does and its default, the script's commands and
+  // the exit statuses.
+  static std::string helpText();
+  // "tasselfin X.Y.Z", the build's version.
+  static std::string versionText();
+  // The line after a refused command line, pointing at the help.
+  static const char* tryHelp();
 };
 
 }  // namespace desktop

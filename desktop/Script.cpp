@@ -65,6 +65,10 @@ bool readArguments(const std::string& name, const std::vector<std::string>& args
     c->kind = Script::Kind::Tap;
     return numbers(2, 2);
   }
+  if (name == "colour") {
+    c->kind = Script::Kind::Colour;
+    return numbers(2, 2);
+  }
   if (name == "drag") {
     c->kind = Script::Kind::Drag;
     if (!numbers(4, 5)) return false;

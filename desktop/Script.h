@@ -9,6 +9,8 @@
 //   clock +SECONDS | clock =UNIX  move or set the wall clock the game reads
 //   background | foreground       the two life-cycle callbacks
 //   shot FILE                     the current frame as a PNG of the design size
+//   colour X Y                    prints "colour X Y: #RRGGBB", the current frame's colour
+//                                 around that point (averaged over 7 x 7 design units)
 //   scene                         prints "scene: NAME"
 //   quit
 
@@ -20,11 +22,11 @@ namespace desktop {
 
 class Script {
  public:
-  enum class Kind { Wait, Tap, Drag, Clock, Background, Foreground, Shot, Scene, Quit };
+  enum class Kind { Wait, Tap, Drag, Clock, Background, Foreground, Shot, Colour, Scene, Quit };
   struct Command {
     Kind kind = Kind::Quit;
     int line = 0;
-    std::vector<double> numbers;  // wait: seconds; tap: x y; drag: x1 y1 x2 y2 seconds
+    std::vector<double> numbers;  // wait: seconds; tap, colour: x y; drag: x1 y1 x2 y2 seconds
     bool setClock = false;        // clock: =UNIX (else +SECONDS)
     std::time_t clockValue = 0;
     std::string file;  // shot

@@ -3,6 +3,8 @@
 // variable TASSELFIN_LOG_LEVEL (verbose, debug, info, warn or error) hides the
 // log lines below that level; every line shows without it.
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,14 +16,21 @@
 #include "jni/LibraryEntry.h"
 
 int main(int argc, char** argv) {
+  // The data folder holds the player's progress and purchases: what the host, SQLite and the
+  // Java VM create there is the owner's alone, whatever umask the session was started with.
+  ::umask(077);
   desktop::HostOptions options;
   std::string error;
   if (!desktop::HostOptions::parse(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "tasselfin: %s\n%s", error.c_str(), desktop::HostOptions::usage());
+    std::fprintf(stderr, "tasselfin: %s\n%s\n", error.c_str(), desktop::HostOptions::tryHelp());
     return 2;
   }
   if (options.help) {
-    std::fputs(desktop::HostOptions::usage(), stdout);
+    std::fputs(desktop::HostOptions::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts(desktop::HostOptions::versionText().c_str());
     return 0;
   }
   if (const char* level = std::getenv("TASSELFIN_LOG_LEVEL"); level != nullptr && *level != 0) {

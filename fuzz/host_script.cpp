@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    command.numbers[0] <= desktop::HostOptions::kLongestRun);
         break;
       case Script::Kind::Tap:
+      case Script::Kind::Colour:
         FUZZ_CHECK(command.numbers.size() == 2);
         break;
       case Script::Kind::Drag:

@@ -15,20 +15,19 @@ import argparse
 import os
 import shutil
 import sqlite3
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESIGN_HEIGHT = 1136
 SEED = 7
 # How far a colour may drift per channel before the place looks different.
+# The host's colour command averages 7 x 7 design units around the point, so a
+# line of anti-aliasing does not decide a check.
 TOLERANCE = 24
-# How far around a point the colour is averaged (design units), so a line of
-# anti-aliasing does not decide a check.
-RADIUS = 3
+# Whether each look also writes its shot, for a person to look at (--keep, --record).
+SHOTS = False
 
 
 class Step:
@@ -77,9 +76,11 @@ def expect(step, words, text, path, number):
         step.commands.append("scene")
         step.scenes.append(words[1])
     elif kind == "look":
-        # expect look X Y #RRGGBB what it is
+        # expect look X Y #RRGGBB what it is: the host prints the colour it sees there.
         shot = "shot-%d.png" % number
-        step.commands.append("shot " + shot)
+        if SHOTS:
+            step.commands.append("shot " + shot)
+        step.commands.append("colour %s %s" % (words[1], words[2]))
         colour = tuple(int(words[3][i:i + 2], 16) for i in (1, 3, 5))
         step.looks.append((shot, float(words[1]), float(words[2]), colour, " ".join(words[4:]), number))
     elif kind == "printed":
@@ -91,60 +92,6 @@ def expect(step, words, text, path, number):
         step.stored.append(("sql", query.strip(), value.strip(), number))
     else:
         raise SystemExit("%s:%d: unknown check %r" % (path, number, kind))
-
-
-def read_png(path):
-    """The pixels of an 8-bit, non-interlaced RGB or RGBA PNG as rows of bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError("%s: not an 8-bit RGB(A) picture" % path)
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                guess = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + guess) & 255
-        rows.append(line)
-        previous = line
-    return width, height, channels, rows
-
-
-def colour_at(picture, x, y):
-    width, height, channels, rows = picture
-    column, row = int(round(x)), int(round(DESIGN_HEIGHT - y))
-    total, count = [0, 0, 0], 0
-    for py in range(max(0, row - RADIUS), min(height, row + RADIUS + 1)):
-        for px in range(max(0, column - RADIUS), min(width, column + RADIUS + 1)):
-            for c in range(3):
-                total[c] += rows[py][px * channels + c]
-            count += 1
-    return tuple(t // max(count, 1) for t in total)
 
 
 def stored_value(folder, kind, what):
@@ -192,14 +139,19 @@ def check(step, out, folder, record):
     for text, line in step.printed:
         if text not in out:
             fail(step, "line %d: the host did not print %r; it printed:\n%s" % (line, text, out))
-    for shot, x, y, colour, what, line in step.looks:
-        seen = colour_at(read_png(os.path.join(folder, shot)), x, y)
+    seen_colours = [tuple(int(line[-6:][i:i + 2], 16) for i in (0, 2, 4))
+                    for line in out.splitlines() if line.startswith("colour ")]
+    if len(seen_colours) != len(step.looks):
+        fail(step, "the host printed %d colours for %d looks:\n%s"
+             % (len(seen_colours), len(step.looks), out))
+    for (shot, x, y, colour, what, line), seen in zip(step.looks, seen_colours):
         if record:
             print("  line %d: (%g, %g) #%02x%02x%02x %s" % ((line, x, y) + seen + (what,)))
             continue
         if any(abs(a - b) > TOLERANCE for a, b in zip(seen, colour)):
-            fail(step, "line %d: at (%g, %g) %s should look #%02x%02x%02x, the shot %s shows #%02x%02x%02x"
-                 % ((line, x, y, what) + colour + (os.path.join(folder, shot),) + seen))
+            where = os.path.join(folder, shot) if SHOTS else "(--keep keeps the shots)"
+            fail(step, "line %d: at (%g, %g) %s should look #%02x%02x%02x, the frame shows #%02x%02x%02x; %s"
+                 % ((line, x, y, what) + colour + seen + (where,)))
     for kind, what, value, line in step.stored:
         seen = stored_value(folder, kind, what)
         if seen != value:
@@ -215,6 +167,12 @@ def main():
     parser.add_argument("--record", action="store_true",
                         help="print the colour each look sees instead of comparing it")
     options = parser.parse_args()
+    global SHOTS
+    SHOTS = bool(options.keep or options.record)
+    # Each step runs the host from the data folder: a path relative to here would lead nowhere.
+    options.host = os.path.abspath(options.host)
+    if options.pack:
+        options.pack = os.path.abspath(options.pack)
     steps = parse(options.play)
     folder = os.path.abspath(options.keep or tempfile.mkdtemp(prefix="playthrough-"))
     os.makedirs(folder, exist_ok=bool(not options.keep))

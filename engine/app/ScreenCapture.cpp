@@ -1,13 +1,13 @@
 #include "engine/app/ScreenCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <utility>
 
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/View.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ bool writeCapture(const std::string& fullPath) {
   // No frame was presented since the request (a view set afterwards): what is drawn now.
   if (!pixels) pixels = view->readFramebuffer();
   if (!pixels || forcedFailureFlag()) return false;
-  if (IMG_SavePNG(pixels.get(), fullPath.c_str()) != 0) {
-    log("ScreenCapture: cannot write \"%s\" (%s)", fullPath.c_str(), IMG_GetError());
+  if (!PngWriter::save(pixels.get(), fullPath)) {
+    log("ScreenCapture: cannot write \"%s\" whole", fullPath.c_str());
     return false;
   }
   return true;

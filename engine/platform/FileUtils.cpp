@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <SDL_rwops.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,70 @@ bool isRegularFile(const std::string& path) {
   // A relative path may name a file only SDL's streams can see (an asset packed in a phone's
   // application package).
   return !isAbsolute(path) && StreamPtr(SDL_RWFromFile(path.c_str(), "rb")) != nullptr;
+}
+
+// The game's files hold its progress and purchases: the owner's alone, whatever the umask.
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
+
+// Owns a file descriptor; close() reports what the destructor would swallow.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Every byte, through short writes and interruptions; false on the first write that fails (a
+// full disk, a file size limit).
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+bool writeSynced(const std::string& path, const std::string& bytes) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode));
+  if (file.get() < 0) return false;
+  // A temporary file left by a kill keeps its old mode through O_CREAT; the umask may narrow
+  // the new one. Either way it ends as the owner's alone.
+  if (::fchmod(file.get(), kFileMode) != 0) return false;
+  if (!writeAll(file.get(), bytes)) return false;
+  // The data must reach the disk before the rename makes it the file of record.
+  if (::fsync(file.get()) != 0) return false;
+  return file.close();
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes a rename in the folder survive a power cut. A file system that cannot sync a folder
+// (EINVAL) keeps its renames by its own means.
+bool syncFolderOf(const std::string& path) {
+  Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return false;
+  if (::fsync(folder.get()) != 0 && errno != EINVAL) return false;
+  return folder.close();
 }
 
 }  // namespace
@@ -151,25 +216,38 @@ bool FileUtils::createDirectory(const std::string& path) const {
     partial = path.substr(0, end);
     start = end + 1;
     if (partial.empty()) continue;
-    if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (::mkdir(partial.c_str(), kFolderMode) == 0) {
+      // The umask may have narrowed the mode, never widened it; set it as meant.
+      if (::chmod(partial.c_str(), kFolderMode) != 0) return false;
+    } else if (errno != EEXIST) {
+      return false;
+    }
   }
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool FileUtils::writeAtomically(const std::string& path, const std::string& bytes) const {
+bool FileUtils::writeAtomically(const std::string& path, const std::string& bytes,
+                                const FileCheck& check) const {
   if (path.empty()) return false;
   const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  // The data must reach the disk before the rename makes it the file of record.
-  ok = ::fsync(::fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
+  bool ok = writeSynced(temporary, bytes);
+  if (ok && check) ok = check(temporary);
   if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return syncFolderOf(path);
+}
+
+bool FileUtils::moveFile(const std::string& from, const std::string& to) const {
+  if (from.empty() || to.empty()) return false;
+  struct stat info {};
+  // rename would replace a file already there; the caller picks another name instead.
+  if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  return syncFolderOf(to);
 }
 
 }  // namespace engine

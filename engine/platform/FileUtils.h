@@ -6,6 +6,7 @@
 // assets packed inside the application's package (a relative asset root, such
 // as the empty one, names them there); writes are plain files.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +55,20 @@ class FileUtils {
   StreamPtr openForReading(const std::string& path) const;
   // Deletes one file by its path as given; false when it could not be removed.
   bool removeFile(const std::string& path) const;
-  // True when created or already there (parents included).
+  // True when created or already there (parents included); the folders it makes are the
+  // owner's alone (0700).
   bool createDirectory(const std::string& path) const;
-  // Writes to a temporary file beside path and renames it over path; false (and no temporary
-  // file left) on failure, when path keeps its old content.
-  bool writeAtomically(const std::string& path, const std::string& bytes) const;
+  // A check of a written file before it takes its name: true lets it in.
+  using FileCheck = std::function<bool(const std::string& temporaryPath)>;
+  // Writes to a temporary file beside path (the owner's alone, 0600), checks every write, syncs
+  // and closes it, lets check (when given) look at it, renames it over path and syncs the
+  // folder; false (and no temporary file left) on any failure, when path keeps its old content
+  // (unless only the folder's sync failed, after the rename).
+  bool writeAtomically(const std::string& path, const std::string& bytes,
+                       const FileCheck& check = nullptr) const;
+  // Renames from to to, which must not exist yet, and syncs the folder; false when to is taken
+  // or the rename failed, when from is left where it was.
+  bool moveFile(const std::string& from, const std::string& to) const;
 
  private:
   FileUtils() = default;

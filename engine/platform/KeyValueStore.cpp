@@ -14,7 +14,8 @@
 namespace engine {
 
 // File layout, one entry a line: a header line, then "<type>\t<key>\t<value>" with type i, b or
-// s, then an end line. Keys and strings escape backslash, tab and line breaks. A file without
+// s, then an end line. Keys and strings escape backslash, tab and line breaks, so a reader
+// takes a line ending in CR LF as ending in LF (flush writes LF only). A file without
 // both the header and the end line, or with a line that does not parse, is damaged: what still
 // parses is kept, and the file itself is set aside before the next flush replaces it.
 namespace {
@@ -128,29 +129,51 @@ struct ParsedStore {
   bool damaged = false;
 };
 
-// Every entry line that still parses; a damaged line costs only its own entry. A last line
-// without its line break is dropped, since a cut can leave a shorter value that still parses.
+// A line without its trailing carriage return: a file edited on another system ends its lines
+// with CR LF, and what it says is the same.
+std::string withoutCarriageReturn(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Whether a last line that lost its line break still says all it said: a bool's value is one
+// character, so a cut leaves it whole or unparsable, while a cut number or text can parse as a
+// shorter, wrong value.
+bool wholeWithoutLineBreak(const std::pair<std::string, StoredValue>& entry) {
+  return std::holds_alternative<bool>(entry.second);
+}
+
+// Every entry line that still parses; a damaged line costs only its own entry. Lines may end
+// with LF or CR LF. A last line without its line break keeps only a bool (see above).
 ParsedStore parseStore(const std::string& bytes) {
   ParsedStore store;
-  const std::string header = storeHeader() + "\n";
-  const bool hasHeader = bytes.rfind(header, 0) == 0;
-  std::size_t start = hasHeader ? header.size() : 0;
+  const std::string header = storeHeader();
+  std::size_t start = 0;
+  bool hasHeader = false;
   bool sawEnd = false;
+  bool first = true;
   while (start < bytes.size() && !sawEnd) {
     const std::size_t newline = bytes.find('\n', start);
-    if (newline == std::string::npos) break;
-    const std::string line = bytes.substr(start, newline - start);
-    start = newline + 1;
-    if (line == kEnd) {
+    const bool cut = newline == std::string::npos;
+    const std::string line =
+        withoutCarriageReturn(bytes.substr(start, cut ? std::string::npos : newline - start));
+    start = cut ? bytes.size() : newline + 1;
+    if (first) {
+      first = false;
+      hasHeader = !cut && line == header;
+      if (hasHeader) continue;
+    }
+    if (!cut && line == kEnd) {
       sawEnd = true;
       continue;
     }
     auto entry = parseEntry(line);
-    if (!entry) {
+    if (!entry || (cut && !wholeWithoutLineBreak(*entry))) {
       store.damaged = true;
       continue;
     }
     store.values[entry->first] = std::move(entry->second);
+    if (cut) store.damaged = true;
   }
   if (!hasHeader || !sawEnd || start != bytes.size()) store.damaged = true;
   return store;

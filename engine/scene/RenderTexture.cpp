@@ -1,7 +1,6 @@
 #include "engine/scene/RenderTexture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/Node.h"
@@ -141,8 +141,8 @@ bool RenderTexture::writePng(const std::string& fullPath, bool rgba) {
     pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), SDL_PIXELFORMAT_RGB24, 0));
     if (!pixels) return false;
   }
-  if (IMG_SavePNG(pixels.get(), fullPath.c_str()) != 0) {
-    log("RenderTexture: cannot write \"%s\" (%s)", fullPath.c_str(), IMG_GetError());
+  if (!PngWriter::save(pixels.get(), fullPath)) {
+    log("RenderTexture: cannot write \"%s\" whole", fullPath.c_str());
     return false;
   }
   return true;

@@ -52,10 +52,11 @@ class RenderTexture : public Ref {
   SurfacePtr readPixels();
   // After the next frame's draw, writes writable folder + name (an absolute name as it is) as a
   // PNG with straight alpha (rgba) or without (the picture over black), then calls
-  // cb(this, fullPath) on the main thread; fullPath is empty when the file could not be written.
+  // cb(this, fullPath) on the main thread; fullPath is empty when the file could not be written
+  // whole (then the name holds what it held before).
   // Never calls back synchronously.
   void saveToFile(const std::string& name, bool rgba, SaveCallback cb);
-  // Writes the PNG at once; false on failure.
+  // Writes the PNG at once, whole (see PngWriter); false on failure, leaving fullPath as it was.
   bool writePng(const std::string& fullPath, bool rgba);
 
  private:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -296,6 +299,162 @@ TEST_F(DataControlSQLTest, ADealOnABusyFileStoresNothingAndOutsideADealSettlesAt
   std::optional<bool> settled;
   db->whenSettled([&](bool committed) { settled = committed; });
   EXPECT_EQ(settled, std::optional<bool>(true));
+}
+
+using gamedata::execOn;
+using gamedata::schemaText;
+using gamedata::startGameAfresh;
+
+// The names in the writable folder that start with "tasselfin.db", sorted.
+std::vector<std::string> databaseFiles(const engine::testing::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("writable"))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("tasselfin.db", 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string damagedName() {
+  return "tasselfin.db.damaged-" + std::to_string(engine::WallClock::now());
+}
+
+TEST_F(DataControlSQLTest, ADamagedCopyIsSetAsideAndAFreshOneInstalledAtTheStart) {
+  database();
+  exec("INSERT INTO coin (id, number) VALUES (1, 500), (2, 30);");
+  const std::string played = dir.read("writable/tasselfin.db");
+  const std::string asset = dir.read("assets/db/tasselfin.db");
+  ASSERT_GT(played.size(), 4096u);
+  // A copy made by an older build whose chara table lacked a column.
+  const std::string older = dir.file("older.db");
+  execOn(older, schemaText() + "ALTER TABLE chara DROP COLUMN stay_time;");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::array<Case, 4> cases{{
+      {"zero bytes", ""},
+      {"cut at half", played.substr(0, played.size() / 2)},
+      {"garbage", std::string(8192, '\x5a')},
+      {"a column of the asset missing", dir.read("older.db")},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startGameAfresh();
+    std::filesystem::remove_all(dir.file("writable"));
+    ASSERT_TRUE(dir.write("writable/tasselfin.db", c.bytes));
+    engine::WallClock::advance(1);
+    DataControlSQL* db = DataControlSQL::getInstance();
+    EXPECT_EQ(databaseFiles(dir), (std::vector<std::string>{"tasselfin.db", damagedName()}));
+    EXPECT_EQ(dir.read("writable/" + damagedName()), c.bytes) << "kept as it was";
+    EXPECT_EQ(dir.read("writable/tasselfin.db"), asset);
+    EXPECT_TRUE(db->insertData("coin", "id, number", "1, 5"));
+    EXPECT_EQ(count("coin"), 1);
+  }
+}
+
+TEST_F(DataControlSQLTest, ADamagedCopyTakesAFreeName) {
+  ASSERT_TRUE(dir.write("writable/tasselfin.db", "garbage"));
+  // A set-aside file of the same second, from an earlier start.
+  ASSERT_TRUE(dir.write("writable/" + damagedName(), "earlier"));
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const std::string aside = damagedName() + "-1";
+  EXPECT_EQ(databaseFiles(dir), (std::vector<std::string>{"tasselfin.db", damagedName(), aside}));
+  EXPECT_EQ(dir.read("writable/" + damagedName()), "earlier");
+  EXPECT_EQ(dir.read("writable/" + aside), "garbage");
+  EXPECT_TRUE(db->insertData("coin", "id, number", "1, 5"));
+}
+
+TEST_F(DataControlSQLTest, ASoundCopyIsKeptWithTablesAddedLaterAndAfterAnUnfinishedDeal) {
+  database();
+  exec(
+      "INSERT INTO coin (id, number) VALUES (1, 500);"
+      "CREATE TABLE IF NOT EXISTS credited (id TEXT PRIMARY KEY);"
+      "INSERT INTO credited (id) VALUES ('t1');");
+  // A process killed inside a deal leaves its journal behind: the next start rolls it back, as
+  // SQLite does at any use, and finds the copy sound.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(copyPath().c_str(), &raw);
+    sqlite3_exec(raw,
+                 "PRAGMA cache_size = 1; BEGIN; UPDATE coin SET number = 0;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 " INSERT INTO gift (chara_id) SELECT i FROM n;",
+                 nullptr, nullptr, nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(std::filesystem::exists(copyPath() + "-journal")) << "the kill left its journal";
+
+  startGameAfresh();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  EXPECT_EQ(databaseFiles(dir), std::vector<std::string>{"tasselfin.db"}) << "rolled back, kept";
+  EXPECT_EQ(query("SELECT number FROM coin WHERE id = 1;"),
+            (std::vector<std::vector<long long>>{{500}}));
+  EXPECT_EQ(query("SELECT COUNT(*) FROM credited;"), (std::vector<std::vector<long long>>{{1}}));
+  EXPECT_TRUE(db->insertData("coin", "id, number", "2, 5"));
+}
+
+TEST_F(DataControlSQLTest, ALockedCopyIsNotDamaged) {
+  database();
+  exec("INSERT INTO coin (id, number) VALUES (1, 500);");
+  gamedata::SqliteDb other = gamedata::openRaw(copyPath());
+  ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  startGameAfresh();
+  DataControlSQL* db = DataControlSQL::getInstance();
+  EXPECT_EQ(databaseFiles(dir), std::vector<std::string>{"tasselfin.db"}) << "nothing set aside";
+  EXPECT_FALSE(db->insertData("coin", "id, number", "2, 5")) << "still locked";
+  ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  other.reset();
+  EXPECT_TRUE(db->insertData("coin", "id, number", "2, 5"));
+  EXPECT_EQ(count("coin"), 2);
+}
+
+TEST_F(DataControlSQLTest, ABadAssetIsNeverInstalledAndTheNextStartTriesAgain) {
+  const std::string asset = dir.read("assets/db/tasselfin.db");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool damagedCopy;  // a damaged working copy there before
+  };
+  const std::array<Case, 4> cases{{
+      {"a garbage asset", std::string(8192, '\x5a'), false},
+      {"an asset cut at half", asset.substr(0, asset.size() / 2), false},
+      {"an asset of no tables", std::string(), false},
+      {"a garbage asset and a damaged copy", std::string(8192, '\x5a'), true},
+  }};
+  // A database file without a table: what an emptied schema builds.
+  execOn(dir.file("empty.db"), "PRAGMA user_version = 1;");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startGameAfresh();
+    std::filesystem::remove_all(dir.file("writable"));
+    ASSERT_TRUE(dir.write("writable/.keep", ""));
+    if (c.damagedCopy) {
+      ASSERT_TRUE(dir.write("writable/tasselfin.db", "garbage"));
+    }
+    ASSERT_TRUE(
+        dir.write("assets/db/tasselfin.db", c.bytes.empty() ? dir.read("empty.db") : c.bytes));
+    DataControlSQL* db = DataControlSQL::getInstance();
+    db->createDB();
+    EXPECT_EQ(databaseFiles(dir), c.damagedCopy ? std::vector<std::string>{"tasselfin.db"}
+                                                : std::vector<std::string>{});
+    if (c.damagedCopy) {
+      EXPECT_EQ(dir.read("writable/tasselfin.db"), "garbage") << "left alone";
+    }
+    EXPECT_FALSE(db->insertData("coin", "id, number", "1, 5"));
+
+    // The pack mended: the next start installs it.
+    ASSERT_TRUE(dir.write("assets/db/tasselfin.db", asset));
+    startGameAfresh();
+    db = DataControlSQL::getInstance();
+    EXPECT_EQ(dir.read("writable/tasselfin.db"), asset);
+    EXPECT_TRUE(db->insertData("coin", "id, number", "1, 5"));
+  }
 }
 
 }  // namespace

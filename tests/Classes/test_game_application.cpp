@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -164,6 +165,16 @@ TEST_F(GameApplicationTest, LaterLaunchCountsOnAndKeepsTheStoredDatabase) {
   EXPECT_TRUE(engine::KeyValueStore::instance().getBool("AppLauncFlag"));
   EXPECT_EQ(Common::getInstance()->normalCoins, 35);
   EXPECT_EQ(Common::getInstance()->goldenCoins, 7);
+}
+
+TEST_F(GameApplicationTest, ALaunchCountAtItsLargestStaysThere) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  launch([] {
+    engine::KeyValueStore::instance().setInt("AppLaunchCount", kLargest);
+    engine::KeyValueStore::instance().flush();
+  });
+  engine::KeyValueStore::instance().reload();
+  EXPECT_EQ(engine::KeyValueStore::instance().getInt("AppLaunchCount"), kLargest);
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheLoopAndTheSounds) {

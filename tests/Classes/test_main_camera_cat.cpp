@@ -13,6 +13,7 @@
 
 #include "Classes/CameraFixture.h"
 #include "engine/platform/FileUtils.h"
+#include "support/FileSizeLimit.h"
 #include "support/Images.h"
 
 namespace {
@@ -372,6 +373,50 @@ TEST_F(MainCameraCatTest, APhotoThatCannotBeWrittenBringsTheCatBackAndAsksNothin
   EXPECT_EQ(cat->position(), catAt);
   EXPECT_EQ(toy->position(), toyAt);
   EXPECT_TRUE(photoRows().empty());
+}
+
+TEST_F(MainCameraCatTest, APhotoCutShortByAFullDiskIsNeitherOfferedNorKept) {
+  bootCamera();
+  Main* yard = enterCameraYard();
+  ASSERT_NE(yard, nullptr);
+  aimAtCat1(yard);
+  {
+    // Less room than the smallest picture file takes.
+    engine::testing::FileSizeLimit full(64);
+    ASSERT_TRUE(full.active());
+    shoot(yard, kAnime1);
+  }
+  EXPECT_FALSE(exists(photoFile(1))) << "no empty or cut file under the photo's name";
+  EXPECT_FALSE(exists(photoFile(1) + ".tmp"));
+  EXPECT_TRUE(popups(yard).empty()) << "no question about a photo that is not there";
+  EXPECT_TRUE(photoRows().empty());
+  EXPECT_TRUE(inYard(yard, kTagCharaBase + kAnime1)->isVisible());
+
+  // With room again the same shot is offered and kept under the same number.
+  shoot(yard, kAnime1);
+  ASSERT_TRUE(exists(photoFile(1)));
+  tapInPopup(yard, "btn_yes.png");
+  EXPECT_EQ(photoRows(), (std::vector<std::vector<long long>>{{1, 1}}));
+  EXPECT_EQ(mainPhoto(1), 1);
+}
+
+TEST_F(MainCameraCatTest, TheKeptRowAndTheMainPhotoAreStoredTogetherOrNotAtAll) {
+  bootCamera();
+  Main* yard = enterCameraYard();
+  ASSERT_NE(yard, nullptr);
+  aimAtCat1(yard);
+  shoot(yard, kAnime1);
+  // The main photo's write is refused after the row's insert went through.
+  exec("CREATE TRIGGER refuse BEFORE UPDATE ON chara BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  tapInPopup(yard, "btn_yes.png");
+  EXPECT_TRUE(photoRows().empty()) << "the row went with the refused main photo";
+  EXPECT_EQ(mainPhoto(1), 0);
+  EXPECT_EQ(popups(yard).size(), 1u) << "the question stays for another try";
+
+  exec("DROP TRIGGER refuse;");
+  tapInPopup(yard, "btn_yes.png");
+  EXPECT_EQ(photoRows(), (std::vector<std::vector<long long>>{{1, 1}}));
+  EXPECT_EQ(mainPhoto(1), 1);
 }
 
 }  // namespace

@@ -161,17 +161,40 @@ TEST_F(MainFoodSpotTest, FailedClearingsLeaveTheVisitsForALaterBuild) {
   EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 100, 200}));
   EXPECT_EQ(giftsOf(1), 0);
 
-  // The food is cleared but the visit is not: no credit at the expiry.
+  // The visit cannot be ended, or its credit cannot be stored: the food is not cleared either,
+  // since the stays are counted up to the food's end, which only this settlement knows.
+  struct Refusal {
+    const char* name;
+    const char* trigger;
+  };
+  const std::array<Refusal, 2> refusals{{
+      {"the visit's clearing", ""},
+      {"the visit's gift",
+       "CREATE TRIGGER keep_gifts BEFORE INSERT ON gift BEGIN SELECT RAISE(ABORT, 'k'); END;"},
+  }};
   exec("DROP TRIGGER keep_food;");
-  yard = enterYard();
-  EXPECT_NE(inYard(yard, kTagFoodSpotButton), nullptr);
-  EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 100, 200}));
-  EXPECT_EQ(giftsOf(1), 0);
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    if (*refusal.trigger != '\0') {
+      exec("DROP TRIGGER IF EXISTS keep_visits;");
+      exec(refusal.trigger);
+    }
+    yard = enterYard();
+    EXPECT_EQ(inYard(yard, kTagFoodSpotButton), nullptr);
+    EXPECT_EQ(query("SELECT food_id, expiration_time FROM food_spot;"),
+              (std::vector<std::vector<long long>>{{2, 300}}));
+    EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 100, 200}));
+    EXPECT_EQ(stayOf(1), 0);
+    EXPECT_EQ(giftsOf(1), 0);
+  }
 
-  // Settled later as a departure, with its full stay, once only.
-  exec("DROP TRIGGER keep_visits;");
+  // Settled whole once it can be, once only.
+  exec("DROP TRIGGER keep_gifts;");
   ASSERT_NE(enterYard(), nullptr);
   ASSERT_NE(enterYard(), nullptr);
+  EXPECT_EQ(query("SELECT food_id, expiration_time FROM food_spot;"),
+            (std::vector<std::vector<long long>>{{0, 0}}));
+  EXPECT_EQ(visitOf(1), (std::vector<long long>{0, 0, 0, 0}));
   EXPECT_EQ(stayOf(1), 100);
   EXPECT_EQ(giftsOf(1), 1);
 }

@@ -427,6 +427,28 @@ TEST_F(MainInvaderTest, AFoodShorterThanTheVisitIsNeverLengthenedByABite) {
   }
 }
 
+TEST_F(MainInvaderTest, ABiteIsStoredWithItsCountOrNotAtAll) {
+  const long long food = kD + 300;  // a bite is 100 s
+  bootInvader(kA + 950);
+  setFoodSpot(1, food);
+  addInvasion(kInvasionInYard, kA, kD);
+  Main* yard = enterYard();
+  ASSERT_EQ(yard->invaderStatus, 3);
+  exec(
+      "CREATE TRIGGER keep_count BEFORE UPDATE OF number ON invasion "
+      "BEGIN SELECT RAISE(ABORT, 'k'); END;");
+  tickAt(kA + 1001);
+  EXPECT_EQ(foodSpot(), (Rows{{1, food}})) << "no bite without its count";
+  EXPECT_EQ(invasions(), (Rows{{1, kA, kD, 0, 0, 100}}));
+  EXPECT_EQ(Common::getInstance()->currentInvasion[4], 0);
+
+  exec("DROP TRIGGER keep_count;");
+  tickAt(kA + 1002);
+  tickAt(kA + 1003);
+  EXPECT_EQ(foodSpot(), (Rows{{1, food - 100}})) << "the window's one bite, once";
+  EXPECT_EQ(invasions(), (Rows{{1, kA, kD, 1, 0, 100}}));
+}
+
 TEST_F(MainInvaderTest, AShakeOnTheWayStillEndsTheWalkAtTheFood) {
   bootInvader(kA + 901);
   setFoodSpot(1, kD + 3000);

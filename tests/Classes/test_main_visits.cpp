@@ -278,23 +278,38 @@ TEST_F(MainVisitsTest, ALeaveEqualToNowIsPresentAndSettledOneSecondLater) {
   EXPECT_GE(visitOf(1)[2], 1061) << "the same build draws the toy's next visit";
 }
 
-TEST_F(MainVisitsTest, DeparturesAreCreditedOnlyOnceTheirClearingSucceeded) {
+TEST_F(MainVisitsTest, ADepartureIsEndedOnlyWithItsCreditAndCreditedOnce) {
+  struct Case {
+    const char* name;
+    const char* refusal;
+  };
+  const std::array<Case, 2> cases{{
+      {"the clearing refused",
+       "CREATE TRIGGER refused BEFORE UPDATE ON toy BEGIN SELECT RAISE(ABORT, 'kept'); END;"},
+      {"the gift refused",
+       "CREATE TRIGGER refused BEFORE INSERT ON gift BEGIN SELECT RAISE(ABORT, 'kept'); END;"},
+  }};
   bootYard(1000);
   setFoodSpot(0, 0);
-  meetChara(1);
-  placeToy(1, 1, 1, 1, 100, 400);
-  exec("CREATE TRIGGER keep_visits BEFORE UPDATE ON toy BEGIN SELECT RAISE(ABORT, 'kept'); END;");
-  ASSERT_NE(enterYard(), nullptr);
-  EXPECT_EQ(stayOf(1), 0);
-  EXPECT_EQ(giftsOf(1), 0);
-  EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 100, 400}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("DELETE FROM gift; DELETE FROM chara;");
+    meetChara(1);
+    placeToy(1, 1, 1, 1, 100, 400);
+    exec(c.refusal);
+    ASSERT_NE(enterYard(), nullptr);
+    EXPECT_EQ(stayOf(1), 0);
+    EXPECT_EQ(giftsOf(1), 0);
+    EXPECT_EQ(visitOf(1), (std::vector<long long>{1, 1, 100, 400}));
 
-  exec("DROP TRIGGER keep_visits;");
-  ASSERT_NE(enterYard(), nullptr);
-  EXPECT_EQ(stayOf(1), 300);
-  EXPECT_EQ(giftsOf(1), 1);
-  ASSERT_NE(enterYard(), nullptr);
-  EXPECT_EQ(giftsOf(1), 1) << "never credited twice";
+    exec("DROP TRIGGER refused;");
+    ASSERT_NE(enterYard(), nullptr);
+    EXPECT_EQ(stayOf(1), 300);
+    EXPECT_EQ(giftsOf(1), 1);
+    EXPECT_EQ(visitOf(1), (std::vector<long long>{0, 0, 0, 0}));
+    ASSERT_NE(enterYard(), nullptr);
+    EXPECT_EQ(giftsOf(1), 1) << "never credited twice";
+  }
 }
 
 TEST_F(MainVisitsTest, ToysAndPresentCatsStandAtTheirSpotsBelowTheFood) {

@@ -13,7 +13,8 @@ tasselfin_test(test_app
           ${CMAKE_CURRENT_LIST_DIR}/test_store_review.cpp
   LIBS game tasselfin_desktop test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
-  LABELS jvm)
+  LABELS jvm
+  WHOLE_SHARDS 2)
 add_dependencies(test_app tasselfin_recording_host_jar)
 target_compile_definitions(test_app PRIVATE
   TASSELFIN_RECORDING_HOST_JAR="${app_recording_jar}")

@@ -9,9 +9,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "desktop/HostOptions.h"
+#include "support/FileSizeLimit.h"
 #include "support/Images.h"
 #include "support/Sqlite.h"
 #include "support/TempDir.h"
@@ -43,6 +46,12 @@ class DesktopHostTest : public ::testing::Test {
 
   // Runs the host with the arguments; stdin comes from `input`.
   HostRun host(std::vector<std::string> args, const std::string& input = "") {
+    return hostAt(TASSELFIN_HOST_EXECUTABLE, std::move(args), input);
+  }
+
+  // Runs the host executable at that path with the arguments; stdin comes from `input`.
+  HostRun hostAt(const std::string& executable, std::vector<std::string> args,
+                 const std::string& input = "") {
     std::ofstream(dir_ + "stdin.txt", std::ios::binary) << input;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -50,14 +59,14 @@ class DesktopHostTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    args.insert(args.begin(), TASSELFIN_HOST_EXECUTABLE);
+    args.insert(args.begin(), executable);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     HostRun run;
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, TASSELFIN_HOST_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;
@@ -559,6 +568,44 @@ TEST_F(DesktopHostTest, AFailedCommandEndsTheRunWithStatus3) {
   }
 }
 
+TEST_F(DesktopHostTest, AShotTheDiskCannotHoldLeavesNoFileAndEndsWithStatus3) {
+  HostRun run;
+  {
+    // Room for the database copy (53 kB) but not for a shot of the splash (85 kB): the host
+    // inherits the limit.
+    engine::testing::FileSizeLimit full(70000);
+    ASSERT_TRUE(full.active());
+    run = script("wait 0.1\nshot " + dir_ + "shot.png\nscene\n");
+  }
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("cannot write " + dir_ + "shot.png"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "shot.png")) << "no empty or cut picture";
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "shot.png.tmp"));
+  EXPECT_EQ(run.out.find("scene:"), std::string::npos) << "nothing runs after it";
+}
+
+TEST_F(DesktopHostTest, TheDataFolderAndItsFilesAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t before = ::umask(0);
+  const HostRun run = script("wait 1.6\nscene\n");
+  ::umask(before);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string data = dir_ + "data";
+  struct stat info {};
+  ASSERT_EQ(::stat(data.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    names.push_back(name);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, entry.is_directory() ? 0700u : 0600u);
+  }
+  for (const char* kept : {"settings.kv", "tasselfin.db"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+  }
+}
+
 TEST_F(DesktopHostTest, AClockShiftOutsideWhatTheGameCanStoreStopsTheStart) {
   // Today plus more than the seconds left before the latest time the game can store.
   const HostRun run =
@@ -781,8 +828,8 @@ TEST_F(DesktopHostTest, TheAdHostOptionFillsTheLibrarysHouseAdSettingForThisRunO
       << temp_.read("data/settings.kv");
 }
 
-TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
-  const std::array<std::vector<std::string>, 7> kArgs{{
+TEST_F(DesktopHostTest, BadOptionsExitWithStatus2AtOnceInOneLineAndAPointerToTheHelp) {
+  const std::array<std::vector<std::string>, 11> kArgs{{
       {"--window", "wide"},
       {"--seed", "-1"},
       {"--clock", "tomorrow"},
@@ -790,12 +837,136 @@ TEST_F(DesktopHostTest, BadOptionsExitWithStatus2) {
       {"--frobnicate"},
       {"--script"},
       {"--ad-host", "host/path"},
+      {"--ad-host", "h:99999"},
+      {"--data-dir", ""},
+      // Neither is read: a folder would throw from the stream, the device would never end.
+      {"--headless", "--script", dir_},
+      {"--headless", "--script", "/dev/zero"},
   }};
   for (const auto& args : kArgs) {
-    SCOPED_TRACE(args[0]);
+    SCOPED_TRACE(args[0] + " " + args.back());
     const HostRun run = host(args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage: tasselfin"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("tasselfin: ", 0), 0u) << run.err;
+    const auto firstLineEnd = run.err.find('\n');
+    EXPECT_EQ(run.err.substr(firstLineEnd + 1), "Try 'tasselfin --help'.\n") << run.err;
+    EXPECT_EQ(run.out, "") << "nothing has run";
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "data"));
+}
+
+TEST_F(DesktopHostTest, VersionAndHelpPrintAndExitWithoutStarting) {
+  HostRun run = host({"--version"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, desktop::HostOptions::versionText() + "\n");
+  EXPECT_EQ(run.err, "");
+
+  run = host({"--data-dir=" + dir_ + "data", "--help"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, desktop::HostOptions::helpText());
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "data")) << "the help starts nothing";
+}
+
+TEST_F(DesktopHostTest, TheGnuFormsOfTheOptionsRunASession) {
+  std::ofstream(dir_ + "session.txt") << "wait 1.6\nscene\nquit\n";
+  const HostRun run = host({"--headless", "--data-dir=" + dir_ + "data", "--clock=+5",
+                            "--script=" + dir_ + "session.txt", "--skip-tut", "--"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("scene: Main"), std::string::npos) << run.out;
+}
+
+// The colour command reads the frame the shot would write: the same average of the same
+// 7 x 7 square, and a point outside the picture fails the command.
+TEST_F(DesktopHostTest, TheColourCommandPrintsTheShotsColourAroundAPoint) {
+  const HostRun run =
+      script("wait 1.6\nshot " + dir_ + "frame.png\ncolour 320 590\ncolour 3 1133\ncolour 641 5\n");
+  ASSERT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("session.txt:5: colour: the point is outside the picture"),
+            std::string::npos)
+      << run.err;
+  const engine::SurfacePtr shot = engine::testing::readPng(dir_ + "frame.png");
+  ASSERT_TRUE(shot);
+  struct Case {
+    int x, y;
+  };
+  for (const Case c : {Case{320, 590}, Case{3, 1133}}) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+    int total[3] = {0, 0, 0};
+    for (int row = 1136 - c.y - 3; row <= 1136 - c.y + 3; ++row) {
+      for (int column = c.x - 3; column <= c.x + 3; ++column) {
+        const engine::Color4B p = engine::testing::readPixel(shot.get(), column, row);
+        total[0] += p.r;
+        total[1] += p.g;
+        total[2] += p.b;
+      }
+    }
+    char expected[64] = {};
+    std::snprintf(expected, sizeof expected, "colour %d %d: #%02x%02x%02x\n", c.x, c.y,
+                  total[0] / 49, total[1] / 49, total[2] / 49);
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << run.out;
+  }
+}
+
+// The VM is capped to a small heap, unless the user sizes it through the variables the VM
+// reads: JAVA_TOOL_OPTIONS (before the host's options) and _JAVA_OPTIONS (after them).
+TEST_F(DesktopHostTest, TheJavaHeapIsCappedUnlessTheUserSizesIt) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* heap;
+  };
+  const std::array<Case, 3> kCases{{
+      {"JAVA_TOOL_OPTIONS", "-Xlog:gc+init", "Heap Max Capacity: 32M"},
+      {"JAVA_TOOL_OPTIONS", "-Xmx48m -Xlog:gc+init", "Heap Max Capacity: 48M"},
+      {"_JAVA_OPTIONS", "-Xmx40m -Xlog:gc+init", "Heap Max Capacity: 40M"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    ::setenv(c.variable, c.value, 1);
+    const HostRun run = script("wait 0.1\nquit\n");
+    ::unsetenv(c.variable);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE((run.out + run.err).find(c.heap), std::string::npos) << run.out << run.err;
+  }
+}
+
+// A host whose jar is missing, or holds no host activity, would run with every host call
+// skipped: the start stops instead.
+TEST_F(DesktopHostTest, AMissingHostJarOrHostClassStopsTheStart) {
+  // A copy of the host looks for its jar beside itself first.
+  const std::string copy = dir_ + "bin/tasselfin";
+  std::filesystem::create_directories(dir_ + "bin");
+  std::filesystem::copy_file(TASSELFIN_HOST_EXECUTABLE, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  std::ofstream(dir_ + "session.txt") << "wait 0.1\nquit\n";
+  const std::vector<std::string> args{"--headless", "--data-dir", dir_ + "data", "--script",
+                                      dir_ + "session.txt"};
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& jar);
+    const char* message;
+  };
+  const std::array<Case, 2> kCases{{
+      {"a folder where the jar should be",
+       [](const std::string& jar) { std::filesystem::create_directory(jar); },
+       "tasselfin: no host jar at "},
+      {"a jar without the host activity",
+       [](const std::string& jar) {
+         std::filesystem::remove(jar);
+         // An archive of no entries: its end record alone.
+         std::ofstream(jar, std::ios::binary)
+             << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+       },
+       "holds no class org/tasselfin/host/HostActivity"},
+  }};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.make(dir_ + "bin/tasselfin-host.jar");
+    const HostRun run = hostAt(copy, args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("scene:"), std::string::npos) << run.out;
   }
 }
 

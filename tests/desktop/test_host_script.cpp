@@ -3,18 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "desktop/HostOptions.h"
 #include "desktop/Script.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using desktop::HostOptions;
 using desktop::Script;
+
+// Parses the words after the program's name.
+bool parseWords(const std::vector<std::string>& words, HostOptions* options, std::string* error) {
+  std::vector<const char*> argv{"tasselfin"};
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  const std::vector<const char*> before = argv;
+  const bool ok = HostOptions::parse(static_cast<int>(argv.size()), argv.data(), options, error);
+  EXPECT_EQ(argv, before) << "the caller's argv keeps its order";
+  return ok;
+}
 
 TEST(HostOptions, ReadsEveryOption) {
   const std::vector<const char*> argv{"tasselfin", "--data-dir",  "/tmp/d",    "--assets",
@@ -36,6 +49,135 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.seeded);
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.adHost, "127.0.0.1:8123");
+}
+
+// The GNU forms of a command line: "--opt=value", unique abbreviations, "--" ending the options,
+// and a refusal that names the one bad argument; the same parser runs again in one process.
+TEST(HostOptions, ReadsTheGnuFormsAndNamesWhatItRefuses) {
+  engine::testing::TempDir temp;
+  ASSERT_FALSE(temp.path().empty());
+  ASSERT_TRUE(temp.write("play.txt", "wait 1\n"));
+  const std::string file = temp.file("play.txt");
+  struct Accepted {
+    std::vector<std::string> words;
+    std::string dataDir, script;
+    HostOptions::Clock clock;
+    long long clockValue;
+    bool headless, help, version;
+  };
+  const std::vector<Accepted> kAccepted{
+      {{"--data-dir=/d", "--clock=+5", "--script=" + file},
+       "/d",
+       file,
+       HostOptions::Clock::Shift,
+       5,
+       false,
+       false,
+       false},
+      {{"--data-dir", "/d", "--clock", "=0", "--script", "-"},
+       "/d",
+       "-",
+       HostOptions::Clock::Set,
+       0,
+       false,
+       false,
+       false},
+      {{"--head", "--data=/d", "--scr", file},
+       "/d",
+       file,
+       HostOptions::Clock::Real,
+       0,
+       true,
+       false,
+       false},
+      {{"--clock=-60", "--headless", "--"},
+       "",
+       "",
+       HostOptions::Clock::Shift,
+       -60,
+       true,
+       false,
+       false},
+      {{"--help"}, "", "", HostOptions::Clock::Real, 0, false, true, false},
+      {{"-h"}, "", "", HostOptions::Clock::Real, 0, false, true, false},
+      {{"--version"}, "", "", HostOptions::Clock::Real, 0, false, false, true},
+      {{"--vers"}, "", "", HostOptions::Clock::Real, 0, false, false, true},
+  };
+  auto trace = [](const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) text += w + " ";
+    return text;
+  };
+  for (const Accepted& c : kAccepted) {
+    SCOPED_TRACE(trace(c.words));
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parseWords(c.words, &options, &error)) << error;
+    EXPECT_EQ(options.dataDir, c.dataDir);
+    EXPECT_EQ(options.script, c.script);
+    EXPECT_EQ(options.clock, c.clock);
+    EXPECT_EQ(options.clockValue, c.clockValue);
+    EXPECT_EQ(options.headless, c.headless);
+    EXPECT_EQ(options.help, c.help);
+    EXPECT_EQ(options.version, c.version);
+  }
+
+  struct Refused {
+    std::vector<std::string> words;
+    const char* error;
+  };
+  const std::vector<Refused> kRefused{
+      {{"--frobnicate"}, "unrecognized option '--frobnicate'"},
+      {{"--frob=1"}, "unrecognized option '--frob=1'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"--s", "1"}, "option '--s' is ambiguous"},
+      {{"--headless=yes"}, "option '--headless' takes no value"},
+      {{"--data-dir"}, "option '--data-dir' needs a value"},
+      {{"--data-dir", "/d", "extra"}, "unexpected argument 'extra'"},
+      {{"--", "--headless"}, "unexpected argument '--headless'"},
+      {{"--data-dir", ""}, "--data-dir wants a folder, not an empty path"},
+      {{"--data-dir="}, "--data-dir wants a folder, not an empty path"},
+      {{"--assets="}, "--assets wants a folder, not an empty path"},
+      {{"--script", temp.path()}, "is not a regular file"},
+      {{"--script", "/dev/zero"}, "\"/dev/zero\" is not a regular file"},
+      {{"--script", temp.file("none.txt")}, "no such file"},
+      {{"--script="}, "no such file"},
+  };
+  for (const Refused& c : kRefused) {
+    SCOPED_TRACE(trace(c.words));
+    HostOptions options;
+    std::string error;
+    EXPECT_FALSE(parseWords(c.words, &options, &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  }
+}
+
+TEST(HostOptions, TheHelpNamesEveryOptionItsDefaultAndTheExitStatuses) {
+  const std::string help = HostOptions::helpText();
+  for (const char* option :
+       {"--data-dir", "--assets", "--headless", "--window", "--clock", "--seed", "--script",
+        "--ad-host", "--skip-tutorial", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    // The option as a word of its own, not the start of a longer one.
+    auto at = help.find(std::string(" ") + option);
+    while (at != std::string::npos &&
+           std::string(" =\n").find(help[at + 1 + std::strlen(option)]) == std::string::npos) {
+      at = help.find(std::string(" ") + option, at + 1);
+    }
+    ASSERT_NE(at, std::string::npos) << help;
+    if (std::string(option) == "--help" || std::string(option) == "--version") continue;
+    const auto next = help.find("\n  -", at + 1);
+    EXPECT_NE(help.substr(at, next - at).find("default"), std::string::npos)
+        << "no default given for " << option;
+  }
+  for (const char* status : {"  0  ", "  1  ", "  2  ", "  3  "}) {
+    EXPECT_NE(help.find(status), std::string::npos) << status;
+  }
+  EXPECT_EQ(HostOptions::versionText().rfind("tasselfin ", 0), 0u);
+  const std::string number = HostOptions::versionText().substr(10);
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
 }
 
 TEST(HostOptions, SeedForms) {
@@ -81,15 +223,26 @@ TEST(HostOptions, AnAdHostIsANameOrAddressWithAnOptionalPortOnly) {
     const char* text;
     bool ok;
   };
-  constexpr std::array<Case, 8> kCases{{
+  constexpr std::array<Case, 19> kCases{{
       {"127.0.0.1:8123", true},
       {"ads.example", true},
       {"[::1]:8080", true},
+      {"[::1]", true},
+      {"h:1", true},
+      {"h:65535", true},
       {"", false},
       {"host/path", false},
       {"user@host", false},
       {"host:80 x", false},
       {"http://host", false},
+      {"h:99999", false},
+      {"h:65536", false},
+      {"h:0", false},
+      {"h:", false},
+      {":80", false},
+      {"h:+80", false},
+      {"::1", false},
+      {"[::1]:0", false},
   }};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -193,11 +346,14 @@ TEST(Script, ValidLinesBecomeCommands) {
                     "foreground\n"
                     "shot out/a.png\n"
                     "scene\n"
-                    "quit\n",
+                    "quit\n"
+                    "colour 320 590.5\n",
                     "s.txt", &script, &error))
       << error;
   const auto& c = script.commands();
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 12u);
+  EXPECT_EQ(c[11].kind, Script::Kind::Colour);
+  EXPECT_EQ(c[11].numbers, (std::vector<double>{320, 590.5}));
   EXPECT_EQ(c[0].kind, Script::Kind::Wait);
   EXPECT_EQ(c[0].line, 3);
   EXPECT_EQ(c[0].numbers, std::vector<double>{1.5});

@@ -9,7 +9,8 @@ tasselfin_test(test_desktop_host
           ${CMAKE_CURRENT_LIST_DIR}/test_host_quit_mid_download.cpp
   LIBS tasselfin_desktop game engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
-  LABELS jvm)
+  LABELS jvm
+  WHOLE_SHARDS 8)
 add_dependencies(test_desktop_host tasselfin)
 target_compile_definitions(test_desktop_host PRIVATE
   TASSELFIN_HOST_EXECUTABLE="$<TARGET_FILE:tasselfin>")

@@ -51,9 +51,23 @@ bool disabled(const ::testing::TestInfo& info) {
          std::string(info.name()).rfind("DISABLED_", 0) == 0;
 }
 
+// GoogleTest's sharding (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX): the selected tests in their
+// order, dealt out in turn. false when the variables ask for no sharding.
+bool shard(int* total, int* index) {
+  const char* totalText = std::getenv("GTEST_TOTAL_SHARDS");
+  const char* indexText = std::getenv("GTEST_SHARD_INDEX");
+  if (totalText == nullptr || indexText == nullptr) return false;
+  *total = std::atoi(totalText);
+  *index = std::atoi(indexText);
+  return *total > 1 && *index >= 0 && *index < *total;
+}
+
 std::vector<std::string> selectedTests() {
   const std::string filter = GTEST_FLAG_GET(filter);
   const bool withDisabled = GTEST_FLAG_GET(also_run_disabled_tests);
+  int shards = 1, shardIndex = 0;
+  const bool sharded = shard(&shards, &shardIndex);
+  int counter = 0;
   std::vector<std::string> names;
   const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
   for (int s = 0; s < unit.total_test_suite_count(); ++s) {
@@ -61,7 +75,8 @@ std::vector<std::string> selectedTests() {
     for (int t = 0; t < suite.total_test_count(); ++t) {
       const ::testing::TestInfo& info = *suite.GetTestInfo(t);
       const std::string name = std::string(info.test_suite_name()) + "." + info.name();
-      if ((withDisabled || !disabled(info)) && filterSelects(filter, name)) names.push_back(name);
+      if ((!withDisabled && disabled(info)) || !filterSelects(filter, name)) continue;
+      if (!sharded || counter++ % shards == shardIndex) names.push_back(name);
     }
   }
   return names;
@@ -110,6 +125,9 @@ int runEachTestInItsOwnProcess(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (GTEST_FLAG_GET(also_run_disabled_tests)) args.push_back("--gtest_also_run_disabled_tests");
   setenv(kChildVariable, "1", 1);
+  // Each child runs the one test it is given, whatever shard this process is.
+  unsetenv("GTEST_TOTAL_SHARDS");
+  unsetenv("GTEST_SHARD_INDEX");
   const int repeat = std::max(1, static_cast<int>(GTEST_FLAG_GET(repeat)));
   const bool shuffle = GTEST_FLAG_GET(shuffle);
   unsigned seed = static_cast<unsigned>(GTEST_FLAG_GET(random_seed));

@@ -2,8 +2,9 @@
 // For test executables whose tests cannot share a process: an embedded Java
 // VM can be created once per process, so each JVM test starts its own. Such an
 // executable, run with more than one test selected, runs each selected test in
-// a child process of its own (shuffled and repeated as asked) and reports them
-// together; a single test, a listing or a child runs in the process itself.
+// a child process of its own (shuffled and repeated as asked, sharded as
+// GoogleTest shards) and reports them together; a single test, a listing or a
+// child runs in the process itself.
 
 #include <string>
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Platform.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 using engine::FileUtils;
@@ -159,6 +162,78 @@ TEST_F(FileUtilsTest, WriteAtomicallyIntoAMissingFolderFailsAndKeepsNothing) {
   EXPECT_FALSE(files().writeAtomically(root.path() + "missing/out.bin", "x"));
   EXPECT_FALSE(std::filesystem::exists(root.path() + "missing"));
   EXPECT_FALSE(files().writeAtomically("", "x"));
+}
+
+// The permission bits of path; -1 when it cannot be read.
+int modeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+TEST_F(FileUtilsTest, WrittenFilesAndMadeFoldersAreTheOwnersAloneWhateverTheUmask) {
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    const std::string name = "m" + std::to_string(mask);
+    const mode_t before = ::umask(mask);
+    // A temporary file that a kill left behind, readable by all.
+    root.write(name + "/left.bin.tmp", "stale");
+    ::chmod(root.file(name + "/left.bin.tmp").c_str(), 0666);
+    const bool leftWritten = files().writeAtomically(root.file(name + "/left.bin"), "new");
+    const bool freshWritten = files().writeAtomically(root.file(name + "/fresh.bin"), "new");
+    const bool made = files().createDirectory(root.file(name + "/made/inner"));
+    ::umask(before);
+    ASSERT_TRUE(leftWritten && freshWritten && made);
+    EXPECT_EQ(modeOf(root.file(name + "/left.bin")), 0600);
+    EXPECT_EQ(modeOf(root.file(name + "/fresh.bin")), 0600);
+    EXPECT_EQ(modeOf(root.file(name + "/made")), 0700);
+    EXPECT_EQ(modeOf(root.file(name + "/made/inner")), 0700);
+  }
+}
+
+TEST_F(FileUtilsTest, AWriteThatCannotStoreEveryByteOrFailsItsCheckKeepsTheOldFile) {
+  const std::string target = root.file("out.bin");
+  ASSERT_TRUE(files().writeAtomically(target, "old"));
+  const std::string whole(4096, 'x');
+  struct Case {
+    const char* name;
+    bool diskFull;
+    bool checkSays;
+  };
+  const std::array<Case, 2> cases{{
+      {"the disk fills up mid-write", true, true},
+      {"the check refuses the written file", false, false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string checked;
+    const auto check = [&](const std::string& temporary) {
+      checked = files().readAll(temporary);
+      return c.checkSays;
+    };
+    bool written = true;
+    {
+      std::optional<engine::testing::FileSizeLimit> limit;
+      if (c.diskFull) limit.emplace(1000);
+      ASSERT_TRUE(!limit || limit->active());
+      written = files().writeAtomically(target, whole, check);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(files().readAll(target), "old");
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    EXPECT_EQ(checked, c.diskFull ? "" : whole) << "the check sees the whole synced file";
+  }
+}
+
+TEST_F(FileUtilsTest, MoveFileNeverReplacesAFileAlreadyThere) {
+  root.write("from.bin", "from");
+  root.write("taken.bin", "taken");
+  EXPECT_FALSE(files().moveFile(root.file("from.bin"), root.file("taken.bin")));
+  EXPECT_EQ(root.read("from.bin"), "from");
+  EXPECT_EQ(root.read("taken.bin"), "taken");
+  EXPECT_TRUE(files().moveFile(root.file("from.bin"), root.file("free.bin")));
+  EXPECT_FALSE(std::filesystem::exists(root.file("from.bin")));
+  EXPECT_EQ(root.read("free.bin"), "from");
+  EXPECT_FALSE(files().moveFile(root.file("missing.bin"), root.file("other.bin")));
 }
 
 }  // namespace

@@ -161,6 +161,57 @@ TEST_F(KeyValueStoreTest, DamagedFileKeepsTheEntriesThatStillParse) {
   }
 }
 
+// The bytes with every line break written as CR LF.
+std::string withCrLf(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST_F(KeyValueStoreTest, OtherLineEndsAndALastLineCutAtItsBreakKeepTheirValues) {
+  // The entries in the file's order: AppLaunchCount, CurrentBGM, then the bool SoundOffFlag.
+  const std::string good = writeThreeSettings(storeFile());
+  ASSERT_FALSE(good.empty());
+  const std::string entries = good.substr(0, good.find("end\n"));
+  const std::string crlf = withCrLf(good);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool damaged;  // set aside at the next flush
+    int launchCount;
+    const char* music;
+    bool soundOff;
+  };
+  const std::array<Case, 6> cases{{
+      {"CR LF lines", crlf, false, 42, "bgm_main", true},
+      {"no end line", entries, true, 42, "bgm_main", true},
+      {"a last bool without its line break or end", good.substr(0, good.find("\nend")), true, 42,
+       "bgm_main", true},
+      {"CR LF, cut after the last bool's CR", crlf.substr(0, crlf.find("\nend")), true, 42,
+       "bgm_main", true},
+      {"CR LF, no end line", crlf.substr(0, crlf.find("end\r\n")), true, 42, "bgm_main", true},
+      // A number cut at its line break may have lost digits before it: it is not trusted.
+      {"a last number without its line break", good.substr(0, good.find("\ns\t")), true, -1, "",
+       false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("writable/settings.kv", c.bytes);
+    std::filesystem::remove(storeFile() + ".damaged");
+    store().reload();
+    EXPECT_EQ(store().getInt("AppLaunchCount", -1), c.launchCount);
+    EXPECT_EQ(store().getString("CurrentBGM"), c.music);
+    EXPECT_EQ(store().getBool("SoundOffFlag"), c.soundOff);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(std::filesystem::exists(storeFile() + ".damaged"), c.damaged);
+    store().reload();
+    EXPECT_EQ(store().getBool("SoundOffFlag"), c.soundOff) << "kept by the flush";
+  }
+}
+
 TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideBeforeTheNextFlush) {
   const std::string damaged = flipped(writeThreeSettings(storeFile()), "42");
   folder.write("writable/settings.kv", damaged);

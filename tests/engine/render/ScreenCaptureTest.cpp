@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/FileSizeLimit.h"
 #include "support/Harness.h"
 #include "support/Images.h"
 
@@ -134,6 +135,28 @@ TEST_F(ScreenCaptureTest, ForcedFailureReportsFalseAndWritesNothing) {
   harness->step();
   EXPECT_TRUE(again.ok);
   EXPECT_TRUE(FileUtils::instance().exists(again.path));
+}
+
+TEST_F(ScreenCaptureTest, AFullDiskReportsFalseAndKeepsTheEarlierPicture) {
+  boot(640, 1136);
+  buildScene();
+  Shot first;
+  ScreenCapture::captureScreen(first.callback(), "screenshot.png");
+  harness->step();
+  ASSERT_TRUE(first.ok);
+  const std::string earlier = FileUtils::instance().readAll(first.path);
+  ASSERT_FALSE(earlier.empty());
+  Shot shot;
+  {
+    FileSizeLimit full(1000);
+    ASSERT_TRUE(full.active());
+    ScreenCapture::captureScreen(shot.callback(), "screenshot.png");
+    harness->step();
+  }
+  ASSERT_EQ(shot.calls, 1);
+  EXPECT_FALSE(shot.ok);
+  EXPECT_EQ(FileUtils::instance().readAll(shot.path), earlier) << "not cut, not emptied";
+  EXPECT_FALSE(FileUtils::instance().exists(shot.path + ".tmp"));
 }
 
 TEST_F(ScreenCaptureTest, UnwritablePlaceReportsFalse) {
