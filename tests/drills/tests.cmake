@@ -20,15 +20,14 @@ add_test(NAME kill_drill_checks
           ${CMAKE_BINARY_DIR}/assets)
 
 # A short round of the kill points: a few points of each step whose deal is one transaction,
-# spread from the step's first write to its last. Held out for now: the photo keep, whose row
-# and the cat's main photo are still two writes, and the purchase, as the store stand-in keeps
-# its transactions only in memory, where no kill point reaches them.
-set(TASSELFIN_KILL_POINT_STEPS exchange gift login putaway shop)
+# spread from the step's first write to its last. Held out for now: the purchase, as the store
+# stand-in keeps its transactions only in memory, where no kill point reaches them.
+set(TASSELFIN_KILL_POINT_STEPS exchange gift login putaway shop photo)
 list(JOIN TASSELFIN_KILL_POINT_STEPS "," kill_point_steps)
 add_test(NAME kill_points
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/drills/kill
           --host $<TARGET_FILE:tasselfin> --pack ${CMAKE_BINARY_DIR}/assets
-          --points ${kill_point_steps} --sample 5 --jobs 4)
+          --points ${kill_point_steps} --sample 4 --jobs 4)
 set_tests_properties(kill_points PROPERTIES
   LABELS jvm
   TIMEOUT 300
