@@ -24,6 +24,8 @@ loader.exec_module(kill)
 
 PACK = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(ROOT, "build", "play", "assets")
 WHOLE_STORE = "tasselfin-kv 1\ni\tAppLaunchCount\t3\nb\tTutorialCompleteFlag\t1\nend\n"
+# The stand-in store's file of unfinished transactions, with {} for their lines.
+STORE = "stand-in store 1\nstore\tab12\nnext\t8\n{}end\n"
 
 
 class Checks(unittest.TestCase):
@@ -294,25 +296,40 @@ class PointChecks(unittest.TestCase):
 
     def test_a_coin_pack_is_credited_exactly_once_once_paid(self):
         pack = step("purchase")
-        before = self.state(pack)
-        credited = self.state(pack, "UPDATE coin SET number = 33 WHERE id = 2;")
+        holding = {kill.STORE_FILE: STORE.format(
+            "7\tSack of Gold\tcom.example.golden2\t360\n").encode()}
+        finished = {kill.STORE_FILE: STORE.format("").encode()}
+        credit = ("CREATE TABLE IF NOT EXISTS store_transaction (id TEXT PRIMARY KEY);"
+                  "UPDATE coin SET number = 33 WHERE id = 2;")
+        record = "INSERT INTO store_transaction VALUES ('7');"
+        before = self.state(pack, store=finished)
+        credited = self.state(pack, credit + record, store=finished)
         self.assertIsNone(pack.played(before, credited))
-        held = self.state(pack, store={"transaction-1": b"sack"})
-        self.assertEqual(held.store, ["transaction-1"])
-        self.assertIsNotNone(pack.played(before, self.state(
-            pack, "UPDATE coin SET number = 33 WHERE id = 2;", store={"t": b"x"})),
-            "a whole purchase leaves no transaction in the store")
-        double = self.state(pack, "UPDATE coin SET number = 66 WHERE id = 2;")
+        held = self.state(pack, store=holding)
+        self.assertEqual(held.store, ["7"])
+        self.assertIsNotNone(pack.played(before, self.state(pack, credit + record,
+                                                            store=holding)),
+                             "a whole purchase leaves no transaction with the store")
+        double = self.state(pack, credit + record + "UPDATE coin SET number = 66 WHERE id = 2;",
+                            store=finished)
         cases = [
             # (what, what the kill left, what the relaunch left, "losses"/"duplications"/None)
             ("never paid, never credited", before, before, None),
             ("held by the store, credited by the relaunch", held, credited, None),
             ("credited before the kill", credited, credited, None),
             ("held by the store, not credited by the relaunch", held, before, "losses"),
-            ("held by the store, credited, still held", held, self.state(
-                pack, "UPDATE coin SET number = 33 WHERE id = 2;", store={"t": b"x"}), "losses"),
+            ("held by the store, credited, still held",
+             held, self.state(pack, credit + record, store=holding), "losses"),
+            ("a store file cut: what it held is gone",
+             self.state(pack, store={kill.STORE_FILE: holding[kill.STORE_FILE][:30]}), before,
+             "losses"),
             ("credited, and again by the relaunch", credited, double, "duplications"),
             ("never paid, credited by the relaunch", before, credited, "duplications"),
+            ("credited without its record",
+             held, self.state(pack, credit, store=finished), "duplications"),
+            ("recorded without its coins",
+             held, self.state(pack, credit.replace("33", "0") + record, store=finished),
+             "losses"),
         ]
         for what, killed, relaunched, found in cases:
             with self.subTest(what):
@@ -320,40 +337,47 @@ class PointChecks(unittest.TestCase):
                 for kind in ("losses", "duplications"):
                     self.assertEqual(bool(getattr(verdict, kind)), kind == found,
                                      (what, verdict.losses, verdict.duplications))
-        self.assertTrue(pack.judge(before, credited, double, False).duplications)
 
 
 class TraceReading(unittest.TestCase):
-    def test_only_the_calls_on_the_games_files_are_points_in_their_order(self):
+    def test_only_the_calls_on_the_games_files_are_points_counted_per_writing_thread(self):
         trace = os.path.join(tempfile.mkdtemp(prefix="kill-trace-"), "trace")
         with open(trace, "w") as f:
             f.write(
                 '10 write(1</dev/pts/0>, ""..., 12) = 12\n'
                 '10 pwrite64(5</d/clean/tasselfin.db-journal>, ""..., 512, 0) = 512\n'
                 '11 write(7</jvm/hsperf>, ""..., 8 <unfinished ...>\n'
+                '12 write(6</d/clean.store/transactions.tmp>, ""..., 3 <unfinished ...>\n'
                 '10 fdatasync(5</d/clean/tasselfin.db-journal> <unfinished ...>\n'
                 '11 <... write resumed>) = 8\n'
+                '12 <... write resumed>) = 3\n'
                 '10 <... fdatasync resumed>) = 0\n'
                 '10 pwrite64(4</d/clean/tasselfin.db>, ""..., 4096, 0) = 4096\n'
+                '12 rename("/d/clean.store/transactions.tmp", "/d/clean.store/transactions") = 0\n'
                 '10 rename("/d/clean/settings.kv.tmp", "/d/clean/settings.kv") = 0\n'
-                '10 write(6</d/clean.store/t1>, ""..., 3) = 3\n'
                 '10 write(6</d/cleaner/x>, ""..., 3) = 3\n'
+                '13 write(8</d/clean/settings.kv.tmp>, ""..., 3) = 3\n'
+                '13 write(8</d/clean/settings.kv.tmp>, ""..., 3) = 3\n'
                 '10 +++ killed by SIGKILL +++\n')
-        points, paths, threads = kill.parse_trace(trace, ["/d/clean", "/d/clean.store"])
+        points, threads = kill.parse_trace(trace, ["/d/clean", "/d/clean.store"])
         shutil.rmtree(os.path.dirname(trace))
-        self.assertEqual(points, [("pwrite64", 1), ("fdatasync", 1), ("pwrite64", 2),
-                                  ("rename", 1), ("write", 1)])
-        self.assertEqual(paths, {"/d/clean/tasselfin.db-journal", "/d/clean/tasselfin.db",
-                                 "/d/clean/settings.kv.tmp", "/d/clean/settings.kv",
-                                 "/d/clean.store/t1"})
-        self.assertEqual(threads, {"10"})
+        # Thread 13 shares a file with thread 10: one group, where a kill at the nth write lands
+        # at the first thread to make its nth: thread 10's first, thread 13's second.
+        main = ("/d/clean/settings.kv", "/d/clean/settings.kv.tmp", "/d/clean/tasselfin.db",
+                "/d/clean/tasselfin.db-journal")
+        store = ("/d/clean.store/transactions", "/d/clean.store/transactions.tmp")
+        self.assertEqual(points, [(main, "pwrite64", 1), (store, "write", 1),
+                                  (main, "fdatasync", 1), (main, "pwrite64", 2),
+                                  (store, "rename", 1), (main, "rename", 1), (main, "write", 1),
+                                  (main, "write", 2)])
+        self.assertEqual(threads, {"10", "12", "13"})
 
     def test_a_sample_spreads_from_the_first_point_to_the_last(self):
-        points = [("write", n) for n in range(1, 11)]
+        points = [((), "write", n) for n in range(1, 11)]
         self.assertEqual(kill.sample(points, 0), points)
         self.assertEqual(kill.sample(points, 20), points)
-        self.assertEqual([n for _, n in kill.sample(points, 4)], [1, 4, 7, 10])
-        self.assertEqual(kill.sample(points, 1), [("write", 6)])
+        self.assertEqual([n for _, _, n in kill.sample(points, 4)], [1, 4, 7, 10])
+        self.assertEqual(kill.sample(points, 1), [((), "write", 6)])
 
 
 if __name__ == "__main__":

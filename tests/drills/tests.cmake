@@ -20,9 +20,9 @@ add_test(NAME kill_drill_checks
           ${CMAKE_BINARY_DIR}/assets)
 
 # A short round of the kill points: a few points of each step whose deal is one transaction,
-# spread from the step's first write to its last. Held out for now: the purchase, as the store
-# stand-in keeps its transactions only in memory, where no kill point reaches them.
-set(TASSELFIN_KILL_POINT_STEPS exchange gift login putaway shop photo)
+# spread from the step's first write to its last. The steps are listed here so that one can be
+# held out while its deal is not yet whole.
+set(TASSELFIN_KILL_POINT_STEPS purchase exchange gift login putaway shop photo)
 list(JOIN TASSELFIN_KILL_POINT_STEPS "," kill_point_steps)
 add_test(NAME kill_points
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/drills/kill
