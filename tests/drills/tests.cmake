@@ -18,3 +18,17 @@ set_tests_properties(kill_drill PROPERTIES
 add_test(NAME kill_drill_checks
   COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/drills/test_kill_checks.py
           ${CMAKE_BINARY_DIR}/assets)
+
+# A short round of the kill points: a few points of each step whose deal is one transaction,
+# spread from the step's first write to its last. The steps are listed here so that one can be
+# held out while its deal is not yet whole.
+set(TASSELFIN_KILL_POINT_STEPS purchase exchange gift login putaway shop photo)
+list(JOIN TASSELFIN_KILL_POINT_STEPS "," kill_point_steps)
+add_test(NAME kill_points
+  COMMAND ${TASSELFIN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/drills/kill
+          --host $<TARGET_FILE:tasselfin> --pack ${CMAKE_BINARY_DIR}/assets
+          --points ${kill_point_steps} --sample 4 --jobs 4)
+set_tests_properties(kill_points PROPERTIES
+  LABELS jvm
+  TIMEOUT 300
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=0")
