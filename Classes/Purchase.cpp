@@ -177,7 +177,7 @@ void Purchase::onSuccess(const engine::Product& product) {
 
 void Purchase::onInitialized(bool /*ok*/) {}
 void Purchase::onFailure(const engine::Product& /*product*/, const std::string& /*message*/) {}
-void Purchase::onCancelled(const engine::Product& /*product*/) {}
+void Purchase::onCanceled(const engine::Product& /*product*/) {}
 void Purchase::onRestored(const engine::Product& /*product*/) {}
 void Purchase::onProductRequestSuccess(const std::vector<engine::Product>& /*products*/) {}
 void Purchase::onProductRequestFailure(const std::string& /*message*/) {}

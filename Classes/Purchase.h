@@ -53,7 +53,7 @@ class Purchase : public engine::Layer, public engine::InAppPurchaseListener {
   // The other reports change nothing and show nothing.
   void onInitialized(bool ok) override;
   void onFailure(const engine::Product& product, const std::string& message) override;
-  void onCancelled(const engine::Product& product) override;
+  void onCanceled(const engine::Product& product) override;
   void onRestored(const engine::Product& product) override;
   void onProductRequestSuccess(const std::vector<engine::Product>& products) override;
   void onProductRequestFailure(const std::string& message) override;

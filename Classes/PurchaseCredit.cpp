@@ -100,7 +100,7 @@ void PurchaseCredit::onSuccess(const engine::Product& product) {
 void PurchaseCredit::onInitialized(bool /*ok*/) {}
 void PurchaseCredit::onFailure(const engine::Product& /*product*/, const std::string& /*message*/) {
 }
-void PurchaseCredit::onCancelled(const engine::Product& /*product*/) {}
+void PurchaseCredit::onCanceled(const engine::Product& /*product*/) {}
 void PurchaseCredit::onRestored(const engine::Product& /*product*/) {}
 void PurchaseCredit::onProductRequestSuccess(const std::vector<engine::Product>& /*products*/) {}
 void PurchaseCredit::onProductRequestFailure(const std::string& /*message*/) {}

@@ -142,7 +142,7 @@ void PhoneStore::reportFailure(const std::string& identifier, const std::string&
 
 void PhoneStore::reportCancelled(const std::string& identifier) {
   const engine::Product product = productFor(identifier);
-  post([product](engine::InAppPurchaseListener& l) { l.onCancelled(product); });
+  post([product](engine::InAppPurchaseListener& l) { l.onCanceled(product); });
 }
 
 engine::Product PhoneStore::productFor(const std::string& identifier) const {

@@ -21,7 +21,7 @@ class InAppPurchaseListener {
   // A purchase failed, with the store's reason.
   virtual void onFailure(const Product& product, const std::string& message) = 0;
   // The player cancelled a purchase.
-  virtual void onCancelled(const Product& product) = 0;
+  virtual void onCanceled(const Product& product) = 0;
   // An earlier purchase came back from a restore.
   virtual void onRestored(const Product& product) = 0;
   // The store's list of products arrived.

@@ -88,9 +88,9 @@ class PurchasePlugin::Relay final : public InAppPurchaseListener {
     plugin_.answered(product);
     plugin_.report([&](InAppPurchaseListener& l) { l.onFailure(product, message); });
   }
-  void onCancelled(const Product& product) override {
+  void onCanceled(const Product& product) override {
     plugin_.answered(product);
-    plugin_.report([&product](InAppPurchaseListener& l) { l.onCancelled(product); });
+    plugin_.report([&product](InAppPurchaseListener& l) { l.onCanceled(product); });
   }
   void onRestored(const Product& product) override {
     plugin_.report([&product](InAppPurchaseListener& l) { l.onRestored(product); });

@@ -346,7 +346,7 @@ TEST_F(PurchaseTest, OtherReportsChangeNothing) {
   plugin().reportFromWorker([product](InAppPurchaseListener& l) {
     l.onInitialized(true);
     l.onFailure(product, "declined");
-    l.onCancelled(product);
+    l.onCanceled(product);
     l.onRestored(product);
     l.onProductRequestSuccess({product});
     l.onProductRequestFailure("offline");

@@ -44,7 +44,7 @@ class Reports : public engine::InAppPurchaseListener {
   void onFailure(const Product& p, const std::string& m) override {
     add("failure " + p.name + " " + m);
   }
-  void onCancelled(const Product& p) override { add("cancelled " + p.name); }
+  void onCanceled(const Product& p) override { add("cancelled " + p.name); }
   void onRestored(const Product&) override {}
   void onProductRequestSuccess(const std::vector<Product>&) override {}
   void onProductRequestFailure(const std::string&) override {}

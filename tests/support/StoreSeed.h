@@ -18,7 +18,7 @@ class LostReports final : public InAppPurchaseListener {
   void onInitialized(bool) override {}
   void onSuccess(const Product&) override {}
   void onFailure(const Product&, const std::string&) override {}
-  void onCancelled(const Product&) override {}
+  void onCanceled(const Product&) override {}
   void onRestored(const Product&) override {}
   void onProductRequestSuccess(const std::vector<Product>&) override {}
   void onProductRequestFailure(const std::string&) override {}

@@ -45,7 +45,7 @@ class RecordingListener : public InAppPurchaseListener {
   void onFailure(const Product& p, const std::string& m) override {
     add("failure " + p.name + " " + m);
   }
-  void onCancelled(const Product& p) override { add("cancelled " + p.name); }
+  void onCanceled(const Product& p) override { add("cancelled " + p.name); }
   void onRestored(const Product& p) override { add("restored " + p.name); }
   void onProductRequestSuccess(const std::vector<Product>& ps) override {
     add("products " + std::to_string(ps.size()));
@@ -269,7 +269,7 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
       {[](InAppPurchaseListener& l) { l.onInitialized(true); }, "initialized 1"},
       {[](InAppPurchaseListener& l) { l.onSuccess(kCoin); }, "success coin1 tasselfin.coin_1"},
       {[](InAppPurchaseListener& l) { l.onFailure(kCoin, "declined"); }, "failure coin1 declined"},
-      {[](InAppPurchaseListener& l) { l.onCancelled(kCoin); }, "cancelled coin1"},
+      {[](InAppPurchaseListener& l) { l.onCanceled(kCoin); }, "cancelled coin1"},
       {[](InAppPurchaseListener& l) { l.onRestored(kCoin); }, "restored coin1"},
       {[](InAppPurchaseListener& l) {
          l.onProductRequestSuccess({kCoin, kCoin});

@@ -40,7 +40,7 @@ class FileWatcher : public InAppPurchaseListener {
     failures.push_back(p.name + " " + message);
   }
   void onInitialized(bool) override {}
-  void onCancelled(const Product&) override {}
+  void onCanceled(const Product&) override {}
   void onRestored(const Product&) override {}
   void onProductRequestSuccess(const std::vector<Product>&) override {}
   void onProductRequestFailure(const std::string&) override {}
