@@ -268,6 +268,10 @@ bool DataControlSQL::updateData(const std::string& table, const std::string& ass
   return execute("UPDATE " + table + " SET " + assignments + " WHERE " + condition + ";");
 }
 
+bool DataControlSQL::createTable(const std::string& table, const std::string& columns) {
+  return execute("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ");");
+}
+
 bool DataControlSQL::deleteData(const std::string& table, const std::string& condition) {
   return execute("DELETE FROM " + table + " WHERE " + condition + ";");
 }
@@ -288,6 +292,15 @@ std::optional<int> DataControlSQL::findMaxID(const std::string& table) {
   }
   if (status != SQLITE_DONE) return std::nullopt;
   return maxId;
+}
+
+std::string DataControlSQL::quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    quoted += c;
+    if (c == '\'') quoted += '\'';
+  }
+  return quoted + "'";
 }
 
 int DataControlSQL::valueOf(const SqlRow& row, const std::string& column, int fallback) {

@@ -65,6 +65,8 @@ class DataControlSQL {
   // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).
   bool updateData(const std::string& table, const std::string& assignments,
                   const std::string& condition);
+  // "CREATE TABLE IF NOT EXISTS table (columns);" true when the table is there afterwards.
+  bool createTable(const std::string& table, const std::string& columns);
   // "DELETE FROM table WHERE condition;" true when it succeeded (also on no match).
   bool deleteData(const std::string& table, const std::string& condition);
   // The largest id of the table; 0 when it is empty or the statement failed.
@@ -81,6 +83,8 @@ class DataControlSQL {
   // An open connection to the working copy, or null when it cannot be opened (never creates it).
   Connection connectDB() const;
 
+  // text as an SQL string literal (quotes doubled), for a condition or a value.
+  static std::string quote(const std::string& text);
   // A column of a row, or fallback when the row lacks it.
   static int valueOf(const SqlRow& row, const std::string& column, int fallback = 0);
 

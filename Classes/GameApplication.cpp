@@ -12,6 +12,7 @@
 #include "GameTypes.h"
 #include "Main.h"
 #include "NativeBridge.h"
+#include "PurchaseCredit.h"
 #include "Sound.h"
 #include "Splash.h"
 #include "engine/app/Director.h"
@@ -77,7 +78,11 @@ std::vector<std::time_t> charaArrivalsBeforeInvader(std::time_t now) {
 
 bool GameApplication::onLaunch() {
   engine::Director& director = engine::Director::instance();
-  engine::PurchasePlugin::instance().init();
+  engine::PurchasePlugin& plugin = engine::PurchasePlugin::instance();
+  // Before the start: the store hands over unfinished transactions as it starts, and they must
+  // be credited even if no purchase screen is ever built.
+  plugin.setListener(&PurchaseCredit::instance());
+  plugin.init();
   if (director.view() == nullptr) {
     engine::View* view = engine::View::createWindow("tasselfin_en", kWindowWidth, kWindowHeight);
     if (view != nullptr) director.setView(view);
@@ -136,6 +141,8 @@ void GameApplication::onEnterForeground() {
   director.startAnimation();
   Sound::resumeBGM();
   Sound::resumeSE();
+  // A credit that could not be stored earlier (a full disk since freed) gets another try.
+  engine::PurchasePlugin::instance().redeliver();
 }
 
 void GameApplication::initContextAttributes() {

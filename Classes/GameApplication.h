@@ -14,14 +14,15 @@ class GameApplication : private engine::Application {
   GameApplication() = default;
   ~GameApplication() override = default;
 
-  // Sets up the engine and the settings, cancels the notifications of the last session, preloads
-  // the sounds and starts the splash scene; always true.
+  // Starts the purchase plugin with PurchaseCredit as its listener, sets up the engine and the
+  // settings, cancels the notifications of the last session, preloads the sounds and starts the
+  // splash scene; always true.
   bool onLaunch() override;
   // Stops the frame loop and the sounds, schedules the away invader and hands the notifications
   // to the host.
   void onEnterBackground() override;
   // Replaces the yard, and only the yard, by a new splash scene at once; restarts the loop and
-  // the sounds.
+  // the sounds; asks the store to hand over the unfinished transactions again.
   void onEnterForeground() override;
   // 8 bits per colour channel and alpha, 24 depth bits, 8 stencil bits; before the surface is made.
   void initContextAttributes() override;

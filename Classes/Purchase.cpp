@@ -28,6 +28,9 @@ namespace {
 constexpr float kPollInterval = 0.5f;
 constexpr float kCurrencyMarkOffset = 50;
 constexpr const char* kPollKey = "updateCoin";
+// The line that says a paid pack is still on its way; above the close button, clear of the list.
+constexpr int kTagCreditWaiting = 3000;
+constexpr const char* kCreditWaitingText = "Your \"Golden dried bonito\" will arrive soon.";
 
 enum PackColumn : std::size_t {
   kKey = 0,
@@ -89,6 +92,7 @@ bool Purchase::init() {
   plugin.setListener(this);
   plugin.init();
   plugin.enableUserSideVerification();
+  showCreditWaiting();
   return true;
 }
 
@@ -173,7 +177,24 @@ void Purchase::setAD() {
   ScreenFrame::setAD(this);
 }
 
+void Purchase::showCreditWaiting() {
+  const bool waiting = PurchaseCredit::instance().creditsWaiting();
+  engine::Node* shown = childByTag(kTagCreditWaiting);
+  if (!waiting) {
+    if (shown != nullptr) removeChildByTag(kTagCreditWaiting);
+    return;
+  }
+  if (shown != nullptr) return;
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  engine::Label* line = ScreenFrame::createLabel(kCreditWaitingText, 24);
+  line->setAnchorPoint(0.5f, 0.5f);
+  line->setPosition(0.5f * visible.width, 0.2f * visible.height);
+  line->setTag(kTagCreditWaiting);
+  addChild(line, kZButtons);
+}
+
 void Purchase::updateCoin(float /*dt*/) {
+  showCreditWaiting();
   const int balance = Common::getInstance()->goldenCoins;
   if (goldenCoinsShown >= balance) return;
   const std::size_t shown = std::to_string(goldenCoinsShown).size();

@@ -28,7 +28,8 @@ class Purchase : public engine::Layer, public engine::InAppPurchaseListener {
 
   // Hands the plugin to PurchaseCredit when this screen is still its listener.
   ~Purchase() override;
-  // The frame, then the plugin: listener, default configuration, user-side verification.
+  // The frame, then the plugin: listener, default configuration, user-side verification; then
+  // the line of a credit that waits.
   bool init() override;
   void setBG();
   // "header_main_kakin.png" at (0.308 W, 0.965 H) and the title, without a coin-plus button.
@@ -40,8 +41,12 @@ class Purchase : public engine::Layer, public engine::InAppPurchaseListener {
   // Returns by purchaseReferer; a code whose screen does not exist yet plays the sound only.
   void setCloseButton();
   void setAD();
-  // The 0.5 s poll after a buy: redraws the golden digits when the balance grew.
+  // The 0.5 s poll after a buy: redraws the golden digits when the balance grew, and says so
+  // while a paid pack's credit waits to be stored.
   void updateCoin(float dt);
+  // A line saying the coins will arrive while PurchaseCredit has a credit waiting; gone once it
+  // has none.
+  void showCreditWaiting();
 
   // Any thread: handed to the main thread, where the pack is credited (PurchaseCredit).
   void onSuccess(const engine::Product& product) override;

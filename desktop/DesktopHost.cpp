@@ -110,6 +110,12 @@ std::string runsPastTheRange() {
          HostOptions::clockRangeText() + ")";
 }
 
+// Beside the data folder, as a store keeps its own records apart from the game's files.
+std::string storeFolderBeside(std::string dataDir) {
+  while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  return dataDir + ".store";
+}
+
 void printLine(const std::string& line) {
   // Java prints the host's lines on the same descriptor; each line goes out whole and at once.
   std::fputs((line + "\n").c_str(), stdout);
@@ -127,7 +133,15 @@ DesktopHost::DesktopHost(HostOptions options, LoadHook loadHook)
 
 DesktopHost::~DesktopHost() {
   stop();
+  // Also when the start stopped before the loop: the plugin must not keep a store that goes.
+  if (engine::PurchasePlugin::instance().backend() == &store_) {
+    engine::PurchasePlugin::instance().setBackend(nullptr);
+  }
   engine::Platform::install(nullptr);
+}
+
+std::string DesktopHost::storeFolder(const std::string& dataDir) const {
+  return options_.storeDir.empty() ? storeFolderBeside(dataDir) : absolute(options_.storeDir);
 }
 
 bool DesktopHost::loadScript(Script* script) {
@@ -185,6 +199,8 @@ bool DesktopHost::start() {
     return false;
   }
   files.setWritablePath(dataDir);
+  store_.setFolder(storeFolder(dataDir));
+  engine::PurchasePlugin::instance().setBackend(&store_);
   files.setAssetRoot(
       absolute(options_.assets.empty() ? TASSELFIN_DEFAULT_ASSETS : options_.assets));
   if (!checkAssets()) return false;
@@ -198,7 +214,7 @@ bool DesktopHost::start() {
     engine::WallClock::setFake(std::time(nullptr));
     engine::Audio::instance().setOutputEnabled(false);
     // Frames run faster than real time here; a store delay would land at a random frame.
-    engine::PurchasePlugin::instance().setAutoComplete(true, std::chrono::milliseconds(0));
+    store_.setAutoComplete(true, std::chrono::milliseconds(0));
   }
   if (options_.clock != HostOptions::Clock::Real &&
       !setClock(options_.clock == HostOptions::Clock::Set, options_.clockValue)) {
@@ -304,6 +320,8 @@ bool DesktopHost::checkAssets() const {
 void DesktopHost::stop() {
   if (!loopStarted_ && !jvm_ && !videoStarted_) return;
   loop_.stop();
+  // The loop has shut the plugin down: the store goes with the session.
+  engine::PurchasePlugin::instance().setBackend(nullptr);
   jvm_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;

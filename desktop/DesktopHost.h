@@ -17,6 +17,7 @@
 #include "desktop/Script.h"
 #include "engine/app/HostLoop.h"
 #include "engine/render/SdlHandle.h"
+#include "engine/services/StandInStore.h"
 
 namespace desktop {
 
@@ -54,6 +55,8 @@ class DesktopHost {
   // The asset root is a folder holding every required file; false with a message otherwise.
   bool checkAssets() const;
   bool start();
+  // The stand-in store's folder: --store-dir, else beside the data folder.
+  std::string storeFolder(const std::string& dataDir) const;
   void stop();
   // One frame: in a window the host loop's (events, the interval, the step); headless a fixed
   // frame that moves the clock with it.
@@ -80,6 +83,8 @@ class DesktopHost {
   HostOptions options_;
   LoadHook loadHook_;
   DesktopPlatform platform_;
+  // The store behind the purchase plugin, installed for the session.
+  engine::StandInStore store_;
   std::unique_ptr<EmbeddedJvm> jvm_;
   engine::HostLoop loop_;
   bool loopStarted_ = false;

@@ -48,11 +48,13 @@ enum Code : int {
   kAdHost,
   kSkipTutorial,
   kVersion,
+  kStoreDir,
 };
 
 constexpr option kLongOptions[] = {
     {"data-dir", required_argument, nullptr, kDataDir},
     {"assets", required_argument, nullptr, kAssets},
+    {"store-dir", required_argument, nullptr, kStoreDir},
     {"headless", no_argument, nullptr, kHeadless},
     {"window", required_argument, nullptr, kWindow},
     {"clock", required_argument, nullptr, kClockOption},
@@ -215,14 +217,18 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
         break;
       case kDataDir:
       case kAssets:
+      case kStoreDir: {
+        const char* name =
+            code == kDataDir ? "--data-dir" : (code == kAssets ? "--assets" : "--store-dir");
         // An empty path would quietly stand for the default folder.
         if (value.empty()) {
-          *error = std::string(code == kDataDir ? "--data-dir" : "--assets") +
-                   " wants a folder, not an empty path";
+          *error = std::string(name) + " wants a folder, not an empty path";
           return false;
         }
-        (code == kDataDir ? options.dataDir : options.assets) = value;
+        (code == kDataDir ? options.dataDir
+                          : (code == kAssets ? options.assets : options.storeDir)) = value;
         break;
+      }
       case kScript:
         if (!scriptReadable(value, error)) return false;
         options.script = value;
@@ -293,6 +299,8 @@ std::string HostOptions::helpText() {
          "\n"
          "  --data-dir=DIR        the writable folder (default: $XDG_DATA_HOME/tasselfin, else\n"
          "                        ~/.local/share/tasselfin); must not be empty\n"
+         "  --store-dir=DIR       the stand-in store's folder of unfinished purchases (default:\n"
+         "                        the data folder's path with \".store\" after it)\n"
          "  --assets=DIR          the asset pack (default: the one this build made)\n"
          "  --headless            no window and no sound; frames of 1/60 s run as fast as they\n"
          "                        can and the clock runs with them (default: a window)\n"

@@ -21,6 +21,9 @@ struct HostOptions {
 
   std::string dataDir;  // empty: the per-user data folder
   std::string assets;   // empty: the build's asset pack
+  // The stand-in store's folder of unfinished transactions; empty: the data folder's path with
+  // ".store" after it. Never inside the data folder, which a full or damaged disk may lose.
+  std::string storeDir;
   bool headless = false;
   int windowWidth = 450;
   int windowHeight = 800;

@@ -1,9 +1,12 @@
 #include "jni/LibraryEntry.h"
 
+#include "Constants.h"
 #include "GameApplication.h"
 #include "engine/platform/Log.h"
 #include "engine/services/Jni.h"
+#include "engine/services/PurchasePlugin.h"
 #include "jni/PhonePlatform.h"
+#include "jni/PhoneStore.h"
 
 void libraryInit(JNIEnv* env) {
   engine::platformLog(engine::LogLevel::Debug, "main", "libraryInit");
@@ -21,6 +24,10 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   // Never deleted: the engine asks it until the process ends.
   static PhonePlatform* platform = new PhonePlatform();
   engine::Platform::install(platform);
+  // Never deleted either: the store's billing may answer until the process ends.
+  static PhoneStore* store = new PhoneStore();
+  PhoneStore::registerNatives(engine::Jni::currentEnv(), kHostActivityClassPath);
+  engine::PurchasePlugin::instance().setBackend(store);
   libraryInit(engine::Jni::currentEnv());
   return engine::Jni::kVersion;
 }

@@ -186,6 +186,8 @@ def main():
         raise
     if not options.keep:
         shutil.rmtree(folder)
+        # The stand-in store keeps its transactions beside the data folder.
+        shutil.rmtree(folder + ".store", ignore_errors=True)
     print("playthrough: all %d steps passed" % len(steps))
 
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -35,20 +36,107 @@ std::vector<Product> parseProducts(const std::string& text, const std::string& s
       log("PurchasePlugin: %s line %d is not \"name,identifier,price\"", source.c_str(), number);
       continue;
     }
-    products.push_back({fields[0], fields[1], fields.size() > 2 ? fields[2] : std::string()});
+    products.push_back(
+        {fields[0], fields[1], fields.size() > 2 ? fields[2] : std::string(), std::string()});
   }
   return products;
 }
 
+// Until a host installs its store: nothing can be bought, and nothing was.
+class NeutralStore final : public StoreBackend {
+ public:
+  bool start(const std::vector<Product>& /*products*/, InAppPurchaseListener& reports) override {
+    reports_ = &reports;
+    return false;
+  }
+  void purchase(const Product& product) override {
+    log("PurchasePlugin: no store to buy %s from", product.name.c_str());
+    InAppPurchaseListener* reports = reports_;
+    if (reports == nullptr) return;
+    postToMain([reports, product] { reports->onFailure(product, "no store"); });
+  }
+  void finish(const std::string& /*transaction*/) override {}
+  void redeliver() override {}
+  void stop() override {}
+
+ private:
+  InAppPurchaseListener* reports_ = nullptr;
+};
+
+NeutralStore& neutralStore() {
+  // Never destroyed: a report posted to the main thread may still name it at process exit.
+  static NeutralStore* store = new NeutralStore();
+  return *store;
+}
+
 }  // namespace
+
+// Every report of the store passes here: the answer to the purchase in flight ends it, then the
+// listener gets the report under the plugin's lock.
+class PurchasePlugin::Relay final : public InAppPurchaseListener {
+ public:
+  explicit Relay(PurchasePlugin& plugin) : plugin_(plugin) {}
+
+  void onInitialized(bool ok) override {
+    plugin_.report([ok](InAppPurchaseListener& l) { l.onInitialized(ok); });
+  }
+  void onSuccess(const Product& product) override {
+    plugin_.answered(product);
+    plugin_.report([&product](InAppPurchaseListener& l) { l.onSuccess(product); });
+  }
+  void onFailure(const Product& product, const std::string& message) override {
+    plugin_.answered(product);
+    plugin_.report([&](InAppPurchaseListener& l) { l.onFailure(product, message); });
+  }
+  void onCancelled(const Product& product) override {
+    plugin_.answered(product);
+    plugin_.report([&product](InAppPurchaseListener& l) { l.onCancelled(product); });
+  }
+  void onRestored(const Product& product) override {
+    plugin_.report([&product](InAppPurchaseListener& l) { l.onRestored(product); });
+  }
+  void onProductRequestSuccess(const std::vector<Product>& products) override {
+    plugin_.report([&products](InAppPurchaseListener& l) { l.onProductRequestSuccess(products); });
+  }
+  void onProductRequestFailure(const std::string& message) override {
+    plugin_.report([&message](InAppPurchaseListener& l) { l.onProductRequestFailure(message); });
+  }
+  void onRestoreComplete(bool ok, const std::string& message) override {
+    plugin_.report([&](InAppPurchaseListener& l) { l.onRestoreComplete(ok, message); });
+  }
+
+ private:
+  PurchasePlugin& plugin_;
+};
 
 PurchasePlugin& PurchasePlugin::instance() {
   static PurchasePlugin plugin;
   return plugin;
 }
 
+PurchasePlugin::PurchasePlugin() : relay_(std::make_unique<Relay>(*this)) {}
+
 PurchasePlugin::~PurchasePlugin() {
   shutdown();
+}
+
+void PurchasePlugin::setBackend(StoreBackend* backend) {
+  store().stop();
+  std::lock_guard<std::mutex> lock(mutex_);
+  backend_ = backend;
+  started_ = false;
+  pending_.reset();
+}
+
+StoreBackend* PurchasePlugin::backend() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return backend_;
+}
+
+StoreBackend& PurchasePlugin::store() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (backend_ != nullptr) return *backend_;
+  return neutralStore();
 }
 
 bool PurchasePlugin::init() {
@@ -56,7 +144,6 @@ bool PurchasePlugin::init() {
 }
 
 bool PurchasePlugin::initFromFile(const std::string& path) {
-  record("init");
   const std::string full = FileUtils::instance().fullPathFor(path);
   std::vector<Product> products;
   if (full.empty()) {
@@ -64,9 +151,13 @@ bool PurchasePlugin::initFromFile(const std::string& path) {
   } else {
     products = parseProducts(FileUtils::instance().readAll(full), full);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  products_ = std::move(products);
-  return !products_.empty();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    products_ = products;
+    started_ = true;
+  }
+  const bool reached = store().start(products, *relay_);
+  return reached && !products.empty();
 }
 
 std::optional<Product> PurchasePlugin::productNamed(const std::string& name) const {
@@ -78,7 +169,6 @@ std::optional<Product> PurchasePlugin::productNamed(const std::string& name) con
 }
 
 void PurchasePlugin::setListener(InAppPurchaseListener* listener) {
-  record("setListener");
   // Waits for a report in progress, so the old listener is never called after this returns.
   std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
   listener_ = listener;
@@ -90,33 +180,46 @@ InAppPurchaseListener* PurchasePlugin::listener() const {
 }
 
 void PurchasePlugin::enableUserSideVerification() {
-  record("enableUserSideVerification");
   std::lock_guard<std::mutex> lock(mutex_);
   userSideVerification_ = true;
 }
 
-void PurchasePlugin::purchase(const std::string& name) {
-  record("purchase " + name);
-  std::chrono::milliseconds delay{0};
+bool PurchasePlugin::purchase(const std::string& name) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!autoComplete_) return;
-    delay = delay_;
+    if (!started_) {
+      log("PurchasePlugin: %s asked for before the store was started", name.c_str());
+      return false;
+    }
+    // The store's own sheet is up for the first one: a second tap must not buy a second pack.
+    if (pending_) return false;
+    pending_ = name;
   }
-  const std::optional<Product> product = productNamed(name);
-  if (product) {
-    reportFromWorker([p = *product](InAppPurchaseListener& l) { l.onSuccess(p); }, delay);
-  } else {
-    reportFromWorker([p = Product{name, "", ""}](
-                         InAppPurchaseListener& l) { l.onFailure(p, "unknown product"); },
-                     delay);
-  }
+  store().purchase(productNamed(name).value_or(Product{name, "", "", ""}));
+  return true;
 }
 
-void PurchasePlugin::setAutoComplete(bool on, std::chrono::milliseconds delay) {
+bool PurchasePlugin::purchasePending() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  autoComplete_ = on;
-  delay_ = delay;
+  return pending_.has_value();
+}
+
+void PurchasePlugin::answered(const Product& product) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pending_ && *pending_ == product.name) pending_.reset();
+}
+
+void PurchasePlugin::finish(const std::string& transaction) {
+  if (transaction.empty()) return;
+  store().finish(transaction);
+}
+
+void PurchasePlugin::redeliver() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_) return;
+  }
+  store().redeliver();
 }
 
 bool PurchasePlugin::report(const std::function<void(InAppPurchaseListener&)>& fn) {
@@ -147,9 +250,12 @@ bool PurchasePlugin::waitUntilIdle(std::chrono::milliseconds timeout) {
 }
 
 void PurchasePlugin::shutdown() {
+  store().stop();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    started_ = false;
+    pending_.reset();
   }
   wake_.notify_all();
   workers_.joinAll();
@@ -162,21 +268,9 @@ void PurchasePlugin::reset() {
     listener_ = nullptr;
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  backend_ = nullptr;
   products_.clear();
   userSideVerification_ = false;
-  autoComplete_ = true;
-  delay_ = std::chrono::milliseconds(500);
-  calls_.clear();
-}
-
-std::vector<std::string> PurchasePlugin::calls() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return calls_.entries();
-}
-
-void PurchasePlugin::record(const std::string& call) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  calls_.add(call);
 }
 
 }  // namespace engine

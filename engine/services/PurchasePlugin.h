@@ -1,28 +1,33 @@
 #pragma once
-// The in-app purchase plugin of the desktop and of tests: a stand-in for a
-// store's billing with the same shape (a configuration of products, one
-// listener, purchase by product name, reports on a thread of its own). The
-// engine owns the single instance for the life of the process.
+// The in-app purchase plugin: the game's one entry point to a store's billing
+// (a configuration of products, one listener, purchase by product name,
+// finishing a transaction once its credit is stored). What answers is the
+// store backend the host installs (engine::StoreBackend: the stand-in on the
+// desktop, the host activity's billing on a phone); until one is installed a
+// neutral store fails every purchase. The engine owns the single instance for
+// the life of the process.
 //
 // Its default configuration is the asset "plugin/purchase.cfg": one product a
-// line, "name,identifier,price", "#" starting a comment. With auto-completion
-// on (the default) a purchase succeeds after a short delay and is reported from
-// a worker thread, as a store would; an unknown product fails the same way.
+// line, "name,identifier,price", "#" starting a comment. Only one purchase is
+// in flight at a time: a purchase asked for while another waits for the
+// store's answer does nothing, so two fast taps buy once.
 //
-// Reports reach the listener under the plugin's lock: once setListener has
-// returned, no report reaches the listener that was replaced.
+// Reports reach the listener under the plugin's lock, on whatever thread the
+// store answers: once setListener has returned, no report reaches the
+// listener that was replaced.
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/services/CallRecord.h"
 #include "engine/services/InAppPurchaseListener.h"
 #include "engine/services/Product.h"
+#include "engine/services/StoreBackend.h"
 #include "engine/services/WorkerThreads.h"
 
 namespace engine {
@@ -36,8 +41,15 @@ class PurchasePlugin {
   PurchasePlugin(const PurchasePlugin&) = delete;
   PurchasePlugin& operator=(const PurchasePlugin&) = delete;
 
-  // Reads the default configuration through the asset search; false (no products) when it is
-  // missing or has no valid line. Calling it again reads the file again.
+  // The store that answers from the next init on; null goes back to the neutral one. The old one
+  // is stopped first. The caller keeps backend alive while it is installed. Main thread.
+  void setBackend(StoreBackend* backend);
+  // The installed store, null for the neutral one.
+  StoreBackend* backend() const;
+
+  // Reads the default configuration through the asset search and starts the store with it, which
+  // reports every unfinished transaction again; false when there are no products or the store
+  // cannot be reached. Calling it again reads the file and starts the store again.
   bool init();
   // As init, from a file path (absolute, or an asset name).
   bool initFromFile(const std::string& path);
@@ -50,32 +62,35 @@ class PurchasePlugin {
   void enableUserSideVerification();
   bool userSideVerification() const { return userSideVerification_; }
 
-  // Asks for the product; the outcome comes through the listener only (never from this call).
-  void purchase(const std::string& name);
-  // On: purchase reports from a worker thread after the delay; off: only tests report.
-  void setAutoComplete(bool on, std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+  // Asks the store for the product; the outcome comes through the listener only (never from this
+  // call). False (nothing asked) before init and while another purchase waits for its answer.
+  bool purchase(const std::string& name);
+  // True from an accepted purchase until the store reports its success, failure or cancel.
+  bool purchasePending() const;
+  // The credit of the transaction is stored: the store may forget it. Any thread.
+  void finish(const std::string& transaction);
+  // Asks the store to report every unfinished transaction again (onSuccess with its id).
+  void redeliver();
 
   // Calls fn with the listener on the calling thread, now; false when no listener is set.
   bool report(const std::function<void(InAppPurchaseListener&)>& fn);
   // Calls fn with the listener from a new worker thread after delay.
   void reportFromWorker(std::function<void(InAppPurchaseListener&)> fn,
                         std::chrono::milliseconds delay = std::chrono::milliseconds(0));
-  // Bounded wait for the worker threads; true when none is left.
+  // Bounded wait for the plugin's own worker threads; true when none is left.
   bool waitUntilIdle(std::chrono::milliseconds timeout);
-  // Cancels waiting reports and joins the workers.
+  // Stops the store and cancels the plugin's own waiting reports.
   void shutdown();
-  // Shuts down, then back to the state of a new process: no listener, products or record,
-  // auto-completion on with its default delay, no user-side verification. For tests that share
-  // a process.
+  // Shuts down, then back to the state of a new process: no listener, products, store or
+  // purchase in flight, no user-side verification. For tests that share a process.
   void reset();
 
-  // The latest calls made to the plugin (at most CallRecord::kLimit), in order: "init",
-  // "setListener", "enableUserSideVerification", "purchase NAME".
-  std::vector<std::string> calls() const;
-
  private:
-  PurchasePlugin() = default;
-  void record(const std::string& call);
+  class Relay;
+  PurchasePlugin();
+  StoreBackend& store() const;
+  // The store answered the product's purchase.
+  void answered(const Product& product);
 
   mutable std::recursive_mutex listenerMutex_;
   InAppPurchaseListener* listener_ = nullptr;
@@ -83,11 +98,13 @@ class PurchasePlugin {
   mutable std::mutex mutex_;  // guards everything below but the workers
   std::condition_variable wake_;
   std::vector<Product> products_;
+  StoreBackend* backend_ = nullptr;
+  bool started_ = false;
+  std::optional<std::string> pending_;
   bool userSideVerification_ = false;
-  bool autoComplete_ = true;
-  std::chrono::milliseconds delay_{500};
-  CallRecord calls_;
   bool stopping_ = false;
+  // What the store reports to: ends the purchase in flight, then hands over to the listener.
+  std::unique_ptr<Relay> relay_;
   // Last: destroyed first, so no worker outlives the state it uses.
   WorkerThreads workers_;
 };

@@ -14,6 +14,7 @@
 
 #include "Common.h"
 #include "DataControlSQL.h"
+#include "PurchaseCredit.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
@@ -64,6 +65,7 @@ inline std::vector<std::vector<long long>> queryRows(const std::string& path,
 inline void startGameAfresh() {
   Common::resetInstance();
   DataControlSQL::resetInstance();
+  PurchaseCredit::instance().reset();
 }
 
 // Sets TZ and makes the C library read it again.

@@ -62,7 +62,6 @@ class LoginTest : public MenuTest {
     ASSERT_TRUE(
         engine::testing::writePng(root + "ui/loginbord.png", 560, 440, {250, 210, 160, 255}));
     writeAsset("csv/login.csv", kLoginMaster);
-    engine::PurchasePlugin::instance().setAutoComplete(false);
     effects();
   }
   void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "DataControlUD.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "Splash.h"
 #include "TimeTravel.h"
@@ -33,6 +35,8 @@
 #include "engine/services/Audio.h"
 #include "engine/services/PurchasePlugin.h"
 #include "jni/LibraryEntry.h"
+#include "support/StoreSeed.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -127,9 +131,11 @@ TEST_F(GameApplicationTest, FirstLaunchSetsUpTheEngineAndStartsTheSplash) {
                                         engine::Color4B::white()));
   EXPECT_EQ(director.textureCache().textureFor("too_wide.png"), nullptr);
   EXPECT_NE(director.textureCache().textureFor("background.png"), nullptr);
-  const auto calls = engine::PurchasePlugin::instance().calls();
+  // The store was started, with the screenless listener in place to take what it hands over.
+  const auto calls = store.calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0], "init");
+  EXPECT_EQ(calls[0], "start");
+  EXPECT_EQ(engine::PurchasePlugin::instance().listener(), &PurchaseCredit::instance());
 
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
   store.reload();  // what was flushed, not only what is in memory
@@ -294,6 +300,71 @@ TEST_F(GameApplicationTest, ForegroundLeavesAFadeToTheYardRunning) {
   EXPECT_EQ(harness->runningScene(), fade);
   harness->advance(0.5f);
   EXPECT_TRUE(harness->sceneChildIs<Main>(1));
+}
+
+// What a purchase left with the store in an earlier session: the launch credits it before any
+// purchase screen is built; when the database refuses, a return to the foreground tries again.
+class GameApplicationStoreTest : public GameApplicationTest {
+ protected:
+  // Launches over a working copy with balances (35, 7) and a store folder holding an unfinished
+  // purchase of the sack (33 golden coins); arrange runs last, inside the load hook.
+  void launchWithUnfinishedSack(std::function<void()> arrange = {}) {
+    launch([this, arrange] {
+      const std::string copy = engine::FileUtils::instance().writablePath() + "tasselfin.db";
+      const std::string asset = engine::FileUtils::instance().assetRoot() + "db/tasselfin.db";
+      engine::FileUtils::instance().writeAtomically(copy,
+                                                    engine::FileUtils::instance().readAll(asset));
+      gamedata::execOn(copy, "INSERT INTO coin (id, number) VALUES (1, 35), (2, 7);");
+      engine::FileUtils::instance().writeAtomically(
+          engine::FileUtils::instance().assetRoot() + "csv/purchase.csv",
+          "key,name,description,price_digits,amount_golden\n"
+          "2,Sack of Gold,33 golden bonito,360,33\n");
+      transaction_ = engine::testing::seedUnfinishedTransaction(
+          storeDir_.path(), {"coin2", "tasselfin.coin_2", "360"});
+      store.setFolder(storeDir_.path());
+      if (arrange) arrange();
+    });
+    ASSERT_FALSE(transaction_.empty());
+    ASSERT_TRUE(store.waitUntilIdle(std::chrono::seconds(10)));
+  }
+
+  long long storedGolden() const {
+    const auto rows = query("SELECT number FROM coin WHERE id = 2;");
+    return rows.empty() ? -1 : rows[0][0];
+  }
+
+  engine::testing::TempDir storeDir_;
+  std::string transaction_;
+};
+
+TEST_F(GameApplicationStoreTest, AnUnfinishedPurchaseIsCreditedAtLaunchWithoutAPurchaseScreen) {
+  launchWithUnfinishedSack();
+  harness->step();
+  EXPECT_TRUE(harness->sceneChildIs<Splash>(1));
+  EXPECT_EQ(Common::getInstance()->goldenCoins, 40);
+  EXPECT_EQ(storedGolden(), 40);
+  EXPECT_TRUE(store.unfinished().empty());
+  EXPECT_EQ(store.calls().back(), "finish " + transaction_);
+}
+
+TEST_F(GameApplicationStoreTest, ACreditRefusedAtLaunchIsTriedAgainOnReturnToTheForeground) {
+  launchWithUnfinishedSack();
+  // Another connection holds the write lock when the handed-over credit runs.
+  engine::testing::SqliteDb holder = gamedata::openRaw(copyPath());
+  ASSERT_NE(holder, nullptr);
+  ASSERT_EQ(sqlite3_exec(holder.get(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  harness->step();
+  EXPECT_EQ(Common::getInstance()->goldenCoins, 7);
+  EXPECT_EQ(store.unfinished().size(), 1u);
+
+  app()->onEnterBackground();
+  holder.reset();
+  app()->onEnterForeground();
+  ASSERT_TRUE(store.waitUntilIdle(std::chrono::seconds(10)));
+  harness->step();
+  EXPECT_EQ(Common::getInstance()->goldenCoins, 40);
+  EXPECT_EQ(storedGolden(), 40);
+  EXPECT_TRUE(store.unfinished().empty());
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ class PurchaseTest : public MenuTest {
     MenuTest::SetUp();
     bootMenus();
     setCoins(500, 7);
-    plugin().setAutoComplete(false);
   }
   void TearDown() override {
     plugin().shutdown();
@@ -74,6 +73,11 @@ class PurchaseTest : public MenuTest {
       l.onSuccess(Product{"", identifier, ""});
     });
     ASSERT_TRUE(plugin().waitUntilIdle(10s));
+  }
+
+  long long count(const std::string& table) const {
+    const auto rows = query("SELECT COUNT(*) FROM " + table + ";");
+    return rows.empty() ? -1 : rows[0][0];
   }
 
   long long storedGolden() const {
@@ -113,12 +117,11 @@ TEST_F(PurchaseTest, HeaderWithoutCoinPlusAndTaggedGoldenDigits) {
   EXPECT_FLOAT_EQ(golden->boundingBox().maxX(), 0.54f * kW);
   EXPECT_EQ(digitsShown(sprites(screen, "number/number")), "500");
 
-  // The screen is the plugin's listener, set up after the frame.
+  // The screen is the plugin's listener, set up after the frame, and the store started again.
   EXPECT_EQ(plugin().listener(), screen);
-  const auto calls = plugin().calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
-            (std::vector<std::string>{"setListener", "init", "enableUserSideVerification"}));
+  ASSERT_FALSE(store.calls().empty());
+  EXPECT_EQ(store.calls().back(), "start");
+  EXPECT_EQ(plugin().products().size(), 3u);
   EXPECT_TRUE(plugin().userSideVerification());
 }
 
@@ -180,12 +183,14 @@ TEST_F(PurchaseTest, WorkerReportIsCreditedOnTheMainThreadAndShownByThePoll) {
   EXPECT_FALSE(screen->isScheduled("updateCoin"));
   effects();
   // The stand-in as the desktop runs it: the success comes from its worker thread.
-  plugin().setAutoComplete(true, 0ms);
+  store.setAutoComplete(true, 0ms);
   tap(button("btn_buy.png", 2));
   EXPECT_EQ(effects(), std::vector<std::string>{"se_kettei"});
-  EXPECT_EQ(plugin().calls().back(), "purchase coin3");
+  EXPECT_EQ(store.calls().back(), "purchase coin3");
   EXPECT_EQ(screen->scheduledInterval("updateCoin"), 0.5f);
-  ASSERT_TRUE(plugin().waitUntilIdle(10s));
+  ASSERT_TRUE(store.waitUntilIdle(10s));
+  ASSERT_EQ(store.unfinished().size(), 1u);
+  const std::string transaction = store.unfinished()[0].transaction;
 
   // Reported, but nothing touched off the main thread: the crediting waits in its queue.
   EXPECT_EQ(engine::MainThreadQueue::instance().size(), 1u);
@@ -196,6 +201,9 @@ TEST_F(PurchaseTest, WorkerReportIsCreditedOnTheMainThreadAndShownByThePoll) {
   EXPECT_EQ(Common::getInstance()->goldenCoins, 107);
   EXPECT_EQ(Common::getInstance()->normalCoins, 500);
   EXPECT_EQ(storedGolden(), 107);
+  EXPECT_EQ(count("store_transaction"), 1);
+  EXPECT_TRUE(store.unfinished().empty()) << "finished once the credit is stored";
+  EXPECT_EQ(store.calls().back(), "finish " + transaction);
   EXPECT_EQ(goldenDigits(screen), "7") << "the header follows at the poll";
 
   harness->advance(0.5f);
@@ -215,7 +223,7 @@ TEST_F(PurchaseTest, LateReportAfterTheScreenHasGoneStillCredits) {
   Purchase* screen = enterPurchase();
   ASSERT_NE(screen, nullptr);
   tap(button("btn_buy.png", 1));
-  EXPECT_EQ(plugin().calls().back(), "purchase coin2");
+  EXPECT_EQ(store.calls().back(), "purchase coin2");
   tap(button("btn_footer_close.png"));
   ASSERT_NE(shown<Main>(), nullptr);
   harness->step();

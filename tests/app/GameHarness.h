@@ -18,6 +18,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/PurchasePlugin.h"
+#include "engine/services/StandInStore.h"
 #include "support/Harness.h"
 #include "support/Images.h"
 
@@ -96,6 +98,14 @@ class GameHarnessTest : public ::testing::Test {
   void SetUp() override {
     gamedata::startGameAfresh();
     gamedata::useTimeZone("JST-9");
+    // The store answers only when a test says so (completeWaiting, or auto-completion on).
+    store.setAutoComplete(false);
+    engine::PurchasePlugin::instance().setBackend(&store);
+  }
+  // The plugin must not keep the store past the test (after every TearDown).
+  ~GameHarnessTest() override {
+    engine::PurchasePlugin& plugin = engine::PurchasePlugin::instance();
+    if (plugin.backend() == &store) plugin.setBackend(nullptr);
   }
 
   // Boots the headless engine over fresh game assets.
@@ -152,6 +162,8 @@ class GameHarnessTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::testing::Harness> harness;
+  // The purchase plugin's store, in memory unless a test gives it a folder.
+  engine::StandInStore store;
 
  private:
   bool assetsWritten_ = false;

@@ -10,6 +10,7 @@ get_target_property(bridge_partial_jar tasselfin_partial_host_jar JAR_FILE)
 tasselfin_test(test_bridge
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_native_bridge.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_constants.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_phone_store.cpp
   LIBS game tasselfin_desktop test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
   LABELS jvm)

@@ -974,3 +974,83 @@ TEST_F(DesktopHostTest, AMissingHostJarOrHostClassStopsTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The yard's coin-plus, then the sack of 33 golden bonito on the purchase screen.
+constexpr const char* kBuySack =
+    "wait 1.6\ntap 422 1096\nwait 0.5\nscene\ntap 553 666\nwait 2\nquit\n";
+
+// What the game stored and what the store still holds after a run.
+struct Ledger {
+  long long golden = -1;
+  long long credited = -1;
+  bool storeFileThere = false;
+  std::size_t unfinished = 0;
+};
+
+Ledger ledgerOf(const std::string& data, const std::string& storeFolder) {
+  Ledger ledger;
+  engine::testing::SqliteDb db = engine::testing::openSqlite(data + "/tasselfin.db");
+  if (db) {
+    const auto golden =
+        engine::testing::integerRows(db.get(), "SELECT number FROM coin WHERE id = 2;");
+    if (!golden.empty()) ledger.golden = golden[0][0];
+    const auto credited =
+        engine::testing::integerRows(db.get(), "SELECT COUNT(*) FROM store_transaction;");
+    ledger.credited = credited.empty() ? 0 : credited[0][0];
+  }
+  std::ifstream file(storeFolder + "/transactions");
+  ledger.storeFileThere = static_cast<bool>(file);
+  std::string line;
+  while (std::getline(file, line)) ledger.unfinished += line.rfind("standin.", 0) == 0;
+  return ledger;
+}
+
+}  // namespace
+
+TEST_F(DesktopHostTest, ABoughtPackWaitsInTheStoresFolderUntilItsCreditIsStoredOnce) {
+  const std::string data = dir_ + "data";
+  pastFirstRun(data);
+  const std::string beside = data + ".store";
+
+  // Bought and credited: the store's folder beside the data folder is left with nothing.
+  HostRun run = scriptPastFirstRun(kBuySack, data);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("scene: Purchase\n"), std::string::npos) << run.out;
+  Ledger ledger = ledgerOf(data, beside);
+  EXPECT_EQ(ledger.golden, 33);
+  EXPECT_EQ(ledger.credited, 1);
+  EXPECT_TRUE(ledger.storeFileThere);
+  EXPECT_EQ(ledger.unfinished, 0u);
+
+  // The database refuses every write through the whole run: the pack is not lost but waits
+  // in the store's folder (here the one --store-dir names).
+  const std::string elsewhere = dir_ + "elsewhere";
+  {
+    engine::testing::SqliteDb holder = engine::testing::openSqlite(data + "/tasselfin.db");
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(engine::testing::execSql(holder.get(), "BEGIN EXCLUSIVE;"));
+    std::ofstream(dir_ + "session.txt") << kBuySack;
+    run = host({"--headless", "--data-dir", data, "--store-dir", elsewhere, "--clock", kDay,
+                "--script", dir_ + "session.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  ledger = ledgerOf(data, elsewhere);
+  EXPECT_EQ(ledger.golden, 33);
+  EXPECT_EQ(ledger.unfinished, 1u);
+  EXPECT_EQ(ledgerOf(data, beside).unfinished, 0u) << "the default folder was not used";
+
+  // The next launch with a working database credits it, exactly once; later ones do nothing.
+  for (int launch = 0; launch < 2; ++launch) {
+    SCOPED_TRACE(launch);
+    std::ofstream(dir_ + "session.txt") << "wait 1.6\nquit\n";
+    run = host({"--headless", "--data-dir", data, "--store-dir", elsewhere, "--clock", kDay,
+                "--script", dir_ + "session.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ledger = ledgerOf(data, elsewhere);
+    EXPECT_EQ(ledger.golden, 66);
+    EXPECT_EQ(ledger.credited, 2);
+    EXPECT_EQ(ledger.unfinished, 0u);
+  }
+}

@@ -30,10 +30,10 @@ bool parseWords(const std::vector<std::string>& words, HostOptions* options, std
 }
 
 TEST(HostOptions, ReadsEveryOption) {
-  const std::vector<const char*> argv{"tasselfin", "--data-dir",  "/tmp/d",    "--assets",
-                                      "pack",      "--headless",  "--window",  "360x640",
-                                      "--clock",   "=1700000000", "--script",  "-",
-                                      "--seed",    "4294967295",  "--ad-host", "127.0.0.1:8123"};
+  const std::vector<const char*> argv{
+      "tasselfin", "--data-dir", "/tmp/d",    "--assets",       "pack",        "--headless",
+      "--window",  "360x640",    "--clock",   "=1700000000",    "--script",    "-",
+      "--seed",    "4294967295", "--ad-host", "127.0.0.1:8123", "--store-dir", "/tmp/s"};
   HostOptions options;
   std::string error;
   ASSERT_TRUE(HostOptions::parse(static_cast<int>(argv.size()), argv.data(), &options, &error))
@@ -49,6 +49,7 @@ TEST(HostOptions, ReadsEveryOption) {
   EXPECT_TRUE(options.seeded);
   EXPECT_EQ(options.seed, 4294967295u);
   EXPECT_EQ(options.adHost, "127.0.0.1:8123");
+  EXPECT_EQ(options.storeDir, "/tmp/s");
 }
 
 // The GNU forms of a command line: "--opt=value", unique abbreviations, "--" ending the options,

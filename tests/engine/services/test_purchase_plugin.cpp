@@ -1,5 +1,7 @@
-// The purchase plugin stand-in: configuration, the call record, purchases reported from a
-// worker thread, reports fired by a test from any thread, and the listener hand-over.
+// The purchase plugin over the stand-in store: configuration, the store's call record, purchases
+// reported from a worker thread with their transactions, one purchase in flight, finishing and
+// redelivery, the neutral store, reports fired by a test from any thread, and the listener
+// hand-over.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/services/PurchasePlugin.h"
+#include "engine/services/StandInStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,6 +24,7 @@ namespace {
 using engine::InAppPurchaseListener;
 using engine::Product;
 using engine::PurchasePlugin;
+using engine::StandInStore;
 using namespace std::chrono_literals;
 
 // Records each report with the thread it came on, and hands it to the main thread as a game
@@ -33,7 +37,11 @@ class RecordingListener : public InAppPurchaseListener {
   };
 
   void onInitialized(bool ok) override { add("initialized " + std::to_string(ok)); }
-  void onSuccess(const Product& p) override { add("success " + p.name + " " + p.identifier); }
+  void onSuccess(const Product& p) override {
+    add("success " + p.name + " " + p.identifier);
+    std::lock_guard<std::mutex> lock(mutex_);
+    transactions_.push_back(p.transaction);
+  }
   void onFailure(const Product& p, const std::string& m) override {
     add("failure " + p.name + " " + m);
   }
@@ -51,6 +59,10 @@ class RecordingListener : public InAppPurchaseListener {
     std::lock_guard<std::mutex> lock(mutex_);
     return reports_;
   }
+  std::vector<std::string> transactions() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return transactions_;
+  }
   std::vector<std::string> onMain;  // touched on the main thread only
 
  private:
@@ -63,6 +75,7 @@ class RecordingListener : public InAppPurchaseListener {
   }
   mutable std::mutex mutex_;
   std::vector<Report> reports_;
+  std::vector<std::string> transactions_;
 };
 
 class PurchasePluginTest : public ::testing::Test {
@@ -77,15 +90,18 @@ class PurchasePluginTest : public ::testing::Test {
                "coin3,tasselfin.coin_3\n");
     engine::FileUtils::instance().setAssetRoot(dir_.path());
     engine::FileUtils::instance().setSearchPaths({"ui"});
+    PurchasePlugin::instance().setBackend(&store_);
   }
   void TearDown() override {
     PurchasePlugin::instance().shutdown();
     PurchasePlugin::instance().setListener(nullptr);
+    PurchasePlugin::instance().setBackend(nullptr);
     // What the listener handed to the main thread runs while the listener still exists.
     engine::MainThreadQueue::instance().runPending();
   }
 
   engine::testing::TempDir dir_;
+  StandInStore store_;
   RecordingListener listener_;
   std::thread::id mainThread_ = std::this_thread::get_id();
 };
@@ -120,52 +136,128 @@ TEST_F(PurchasePluginTest, WithoutAConfigurationThereAreNoProducts) {
   EXPECT_TRUE(plugin.products().empty());
 }
 
-TEST_F(PurchasePluginTest, RecordsTheLatestCallsInOrder) {
+TEST_F(PurchasePluginTest, TheStoreRecordsTheLatestCallsInOrder) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
-  plugin.setAutoComplete(false);
+  store_.setAutoComplete(false);
   plugin.setListener(&listener_);
+  EXPECT_FALSE(plugin.purchase("coin1")) << "nothing is bought before the store is started";
   plugin.init();
   plugin.enableUserSideVerification();
-  plugin.purchase("coin1");
-  EXPECT_EQ(plugin.calls(),
-            (std::vector<std::string>{"setListener", "init", "enableUserSideVerification",
-                                      "purchase coin1"}));
+  EXPECT_TRUE(plugin.purchase("coin1"));
+  plugin.finish("standin.1");
+  plugin.redeliver();
+  EXPECT_EQ(store_.calls(),
+            (std::vector<std::string>{"start", "purchase coin1", "finish standin.1", "redeliver"}));
   EXPECT_TRUE(plugin.userSideVerification());
   EXPECT_EQ(plugin.listener(), &listener_);
-  EXPECT_TRUE(plugin.waitUntilIdle(1s));
-  EXPECT_TRUE(listener_.reports().empty()) << "without auto-completion only tests report";
+  EXPECT_TRUE(store_.waitUntilIdle(1s));
+  EXPECT_TRUE(listener_.reports().empty()) << "without auto-completion the purchase waits";
 
   // A long session keeps only the latest calls.
-  for (std::size_t i = 1; i < engine::CallRecord::kLimit; ++i) plugin.purchase("coin2");
-  const std::vector<std::string> calls = plugin.calls();
+  for (std::size_t i = 1; i < engine::CallRecord::kLimit; ++i) plugin.finish("x");
+  const std::vector<std::string> calls = store_.calls();
   ASSERT_EQ(calls.size(), engine::CallRecord::kLimit);
-  EXPECT_EQ(calls.front(), "purchase coin1") << "the three oldest dropped";
-  EXPECT_EQ(calls.back(), "purchase coin2");
+  EXPECT_EQ(calls.front(), "redeliver") << "the three oldest dropped";
+  EXPECT_EQ(calls.back(), "finish x");
 }
 
 TEST_F(PurchasePluginTest, APurchaseSucceedsLaterFromAWorkerThreadAndReachesTheMainThread) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
   plugin.init();
   plugin.setListener(&listener_);
-  plugin.setAutoComplete(true, 20ms);
-  plugin.purchase("coin2");
-  plugin.purchase("coin7");
+  store_.setAutoComplete(true, 20ms);
+  ASSERT_TRUE(plugin.purchase("coin2"));
   EXPECT_TRUE(listener_.reports().empty()) << "never from inside purchase";
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
+  ASSERT_TRUE(plugin.purchase("coin7")) << "the answer ended the first purchase";
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
 
-  ASSERT_TRUE(plugin.waitUntilIdle(10s));
   const auto reports = listener_.reports();
   ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].text, "success coin2 tasselfin.coin_2");
+  EXPECT_EQ(reports[1].text, "failure coin7 unknown product");
   for (const auto& r : reports) {
     SCOPED_TRACE(r.text);
     EXPECT_NE(r.thread, mainThread_);
   }
-  std::vector<std::string> texts{reports[0].text, reports[1].text};
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"failure coin7 unknown product",
-                                             "success coin2 tasselfin.coin_2"}));
+  ASSERT_EQ(listener_.transactions().size(), 1u);
+  EXPECT_FALSE(listener_.transactions()[0].empty()) << "a success names its transaction";
+  EXPECT_EQ(store_.unfinished().size(), 1u) << "kept until the game finishes it";
   EXPECT_TRUE(listener_.onMain.empty());
   engine::MainThreadQueue::instance().runPending();
   EXPECT_EQ(listener_.onMain.size(), 2u);
+}
+
+TEST_F(PurchasePluginTest, OnePurchaseIsInFlightUntilTheStoreAnswersIt) {
+  struct Case {
+    const char* product;
+    const char* answer;
+  };
+  constexpr std::array<Case, 2> kCases{
+      {{"coin1", "success coin1 tasselfin.coin_1"}, {"coin9", "failure coin9 unknown product"}}};
+  PurchasePlugin& plugin = PurchasePlugin::instance();
+  plugin.init();
+  plugin.setListener(&listener_);
+  store_.setAutoComplete(false);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.product);
+    ASSERT_TRUE(plugin.purchase(c.product));
+    EXPECT_TRUE(plugin.purchasePending());
+    EXPECT_FALSE(plugin.purchase(c.product)) << "a second tap buys nothing";
+    EXPECT_FALSE(plugin.purchase("coin2")) << "nor does another pack";
+    EXPECT_EQ(store_.calls().back(), std::string("purchase ") + c.product);
+    store_.completeWaiting();
+    ASSERT_TRUE(store_.waitUntilIdle(10s));
+    EXPECT_EQ(listener_.reports().back().text, c.answer);
+    EXPECT_FALSE(plugin.purchasePending());
+  }
+  const auto calls = store_.calls();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("purchase", 0) == 0; }),
+            2);
+}
+
+TEST_F(PurchasePluginTest, AnUnfinishedTransactionIsReportedAgainUntilFinished) {
+  PurchasePlugin& plugin = PurchasePlugin::instance();
+  plugin.init();
+  plugin.setListener(&listener_);
+  store_.setAutoComplete(true, 0ms);
+  ASSERT_TRUE(plugin.purchase("coin3"));
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
+  ASSERT_EQ(listener_.transactions().size(), 1u);
+  const std::string transaction = listener_.transactions()[0];
+
+  // Asked for, and at every start.
+  plugin.redeliver();
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
+  plugin.init();
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
+  EXPECT_EQ(listener_.transactions(),
+            (std::vector<std::string>{transaction, transaction, transaction}));
+
+  plugin.finish(transaction);
+  EXPECT_TRUE(store_.unfinished().empty());
+  plugin.redeliver();
+  plugin.init();
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
+  EXPECT_EQ(listener_.transactions().size(), 3u) << "a finished transaction is not handed over";
+  engine::MainThreadQueue::instance().runPending();
+}
+
+TEST_F(PurchasePluginTest, WithoutAStoreEveryPurchaseFailsOnTheMainThread) {
+  PurchasePlugin& plugin = PurchasePlugin::instance();
+  plugin.setBackend(nullptr);
+  plugin.setListener(&listener_);
+  EXPECT_FALSE(plugin.init()) << "products, but no store to reach";
+  EXPECT_EQ(plugin.backend(), nullptr);
+  ASSERT_TRUE(plugin.purchase("coin1"));
+  EXPECT_TRUE(listener_.reports().empty()) << "never from inside purchase";
+  engine::MainThreadQueue::instance().runPending();
+  ASSERT_EQ(listener_.reports().size(), 1u);
+  EXPECT_EQ(listener_.reports()[0].text, "failure coin1 no store");
+  EXPECT_EQ(listener_.reports()[0].thread, mainThread_);
+  EXPECT_FALSE(plugin.purchasePending());
+  engine::MainThreadQueue::instance().runPending();
 }
 
 TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
@@ -209,7 +301,7 @@ TEST_F(PurchasePluginTest, TestsFireEveryReportFromAnyThread) {
 TEST_F(PurchasePluginTest, NoReportReachesAListenerOnceItWasReplaced) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
   plugin.init();
-  plugin.setAutoComplete(true, 50ms);
+  store_.setAutoComplete(true, 50ms);
   RecordingListener lasting;
   {
     RecordingListener screen;
@@ -218,14 +310,14 @@ TEST_F(PurchasePluginTest, NoReportReachesAListenerOnceItWasReplaced) {
     // The screen goes before the store answers; a lasting listener takes its place.
     plugin.setListener(&lasting);
   }
-  ASSERT_TRUE(plugin.waitUntilIdle(10s));
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
   ASSERT_EQ(lasting.reports().size(), 1u);
   EXPECT_EQ(lasting.reports()[0].text, "success coin1 tasselfin.coin_1");
 
   plugin.setListener(nullptr);
   EXPECT_FALSE(plugin.report([](InAppPurchaseListener& l) { l.onInitialized(true); }));
   plugin.purchase("coin1");
-  ASSERT_TRUE(plugin.waitUntilIdle(10s));
+  ASSERT_TRUE(store_.waitUntilIdle(10s));
   EXPECT_EQ(lasting.reports().size(), 1u);
   engine::MainThreadQueue::instance().runPending();
 }
@@ -234,7 +326,7 @@ TEST_F(PurchasePluginTest, ShutdownCancelsReportsThatWait) {
   PurchasePlugin& plugin = PurchasePlugin::instance();
   plugin.init();
   plugin.setListener(&listener_);
-  plugin.setAutoComplete(true, 60s);
+  store_.setAutoComplete(true, 60s);
   plugin.purchase("coin1");
   const auto started = std::chrono::steady_clock::now();
   plugin.shutdown();

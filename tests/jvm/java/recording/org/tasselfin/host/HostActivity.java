@@ -15,6 +15,34 @@ public final class HostActivity {
 
   static native void nativeSetBool(String key, boolean value);
 
+  static native void nativeStoreSuccess(String identifier, String transaction);
+
+  /** The store's part of the activity: each call recorded, each answer given by the test. */
+  public static void startStore(String identifiers) {
+    add("startStore " + identifiers);
+  }
+
+  public static void purchase(String identifier) {
+    add("purchase " + identifier);
+  }
+
+  public static void finishTransaction(String transaction) {
+    add("finishTransaction " + transaction);
+  }
+
+  public static void redeliverTransactions() {
+    add("redeliverTransactions");
+  }
+
+  /** A success as a billing library gives it: from a thread of its own; returns once given. */
+  public static void answerFromBillingThread(String identifier, String transaction)
+      throws InterruptedException {
+    Thread billing =
+        new Thread(() -> nativeStoreSuccess(identifier, transaction), "host-billing");
+    billing.start();
+    billing.join();
+  }
+
   public static void saveImage(String path) {
     add("saveImage " + path);
     final int delay = saveImageDelayMillis;
