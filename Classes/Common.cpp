@@ -7,6 +7,7 @@
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
 
@@ -81,8 +82,11 @@ void Common::initialize() {
 }
 
 void Common::setCoins() {
-  const SqlRows rows = DataControlSQL::getInstance()->selectData(
+  const std::optional<SqlRows> read = DataControlSQL::getInstance()->selectWhole(
       "coin", "id IN (" + str(kCoinNormal) + ", " + str(kCoinGolden) + ")");
+  balancesRead_ = read.has_value();
+  if (!read) engine::log("Common: the balances could not be read; no coin changes until they are");
+  const SqlRows rows = read.value_or(SqlRows());
   if (rows.empty()) {
     normalCoins = kStartNormalCoins;
     goldenCoins = kStartGoldenCoins;
@@ -100,6 +104,10 @@ bool Common::updateCoin(int kind, int amount, bool add) {
   if (kind == kCoinNormal) balance = &normalCoins;
   if (kind == kCoinGolden) balance = &goldenCoins;
   if (balance == nullptr) return false;
+  // A balance that could not be read is no base to write from: the write would replace the
+  // stored coins with the start values plus the change.
+  if (!balancesRead_) setCoins();
+  if (!balancesRead_) return false;
   std::optional<std::int32_t>& staged = kind == kCoinNormal ? stagedNormal_ : stagedGolden_;
   // In 64 bits, so that no amount can overflow before the clamp. Inside a deal a second change
   // starts from what the first one wrote.

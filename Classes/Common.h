@@ -28,7 +28,8 @@ class Common {
 
   // Zeroes the hand-over codes and loads the balances.
   void initialize();
-  // Loads the balances from table `coin`; 200 and 0 while the table has no row.
+  // Loads the balances from table `coin`; 200 and 0 while the table has no row or cannot be
+  // read (then updateCoin reads it again before any change, and refuses while it still fails).
   void setCoins();
   // Adds or subtracts coins of a CoinKind, clamped at 0, and writes the table; the balance
   // changes only when the write succeeded (inside a deal of DataControlSQL, once the deal is
@@ -98,6 +99,8 @@ class Common {
   // What an open deal has written of each balance, until it settles.
   std::optional<std::int32_t> stagedNormal_;
   std::optional<std::int32_t> stagedGolden_;
+  // False while the table could not be read: the balances shown are then no base for a change.
+  bool balancesRead_ = false;
   Common(const Common&) = delete;
   Common& operator=(const Common&) = delete;
 };

@@ -241,10 +241,23 @@ bool DataControlSQL::insertData(const std::string& table, const std::string& col
 
 SqlRows DataControlSQL::selectData(const std::string& table, const std::string& condition) {
   SqlRows rows;
+  readRows(table, condition, rows);
+  return rows;
+}
+
+std::optional<SqlRows> DataControlSQL::selectWhole(const std::string& table,
+                                                   const std::string& condition) {
+  SqlRows rows;
+  if (!readRows(table, condition, rows)) return std::nullopt;
+  return rows;
+}
+
+bool DataControlSQL::readRows(const std::string& table, const std::string& condition,
+                              SqlRows& rows) {
   const Use u = use();
-  if (u.db == nullptr) return rows;
+  if (u.db == nullptr) return false;
   const Statement statement = prepare(u.db, "SELECT * FROM " + table + " WHERE " + condition + ";");
-  if (!statement) return rows;
+  if (!statement) return false;
   const int columnCount = sqlite3_column_count(statement.get());
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(columnCount));
@@ -252,7 +265,8 @@ SqlRows DataControlSQL::selectData(const std::string& table, const std::string& 
     const char* name = sqlite3_column_name(statement.get(), i);
     names.emplace_back(name != nullptr ? name : "");
   }
-  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+  int status = SQLITE_ROW;
+  while ((status = sqlite3_step(statement.get())) == SQLITE_ROW) {
     SqlRow row(10);
     for (int i = 0; i < columnCount; ++i) {
       if (sqlite3_column_type(statement.get(), i) != SQLITE_INTEGER) continue;
@@ -260,7 +274,7 @@ SqlRows DataControlSQL::selectData(const std::string& table, const std::string& 
     }
     rows.push_back(std::move(row));
   }
-  return rows;
+  return status == SQLITE_DONE;
 }
 
 bool DataControlSQL::updateData(const std::string& table, const std::string& assignments,

@@ -62,6 +62,9 @@ class DataControlSQL {
   bool insertAll(const std::vector<Insert>& inserts);
   // "SELECT * FROM table WHERE condition;" rows read before any error are kept.
   SqlRows selectData(const std::string& table, const std::string& condition);
+  // The same, telling a read that failed (none) from one that found no row (empty), for a
+  // caller that must not take an unread table for an empty one.
+  std::optional<SqlRows> selectWhole(const std::string& table, const std::string& condition);
   // "UPDATE table SET assignments WHERE condition;" true when it succeeded (also on no match).
   bool updateData(const std::string& table, const std::string& assignments,
                   const std::string& condition);
@@ -100,6 +103,8 @@ class DataControlSQL {
   // Renames the working copy to a free ".damaged-TIME" name; false when it could not.
   bool setAsideCopy();
   bool execute(const std::string& statement);
+  // Appends the rows of the SELECT to rows; false when it could not be read to its end.
+  bool readRows(const std::string& table, const std::string& condition, SqlRows& rows);
   // The deal's connection while one is open, else a new one that the holder closes.
   struct Use {
     Connection owned;

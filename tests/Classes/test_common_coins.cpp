@@ -103,6 +103,28 @@ TEST_F(CommonCoinsTest, AFailedWriteLeavesTheBalanceAsSaved) {
             (std::vector<std::vector<long long>>{{60}}));
 }
 
+TEST_F(CommonCoinsTest, BalancesThatCouldNotBeReadAreNoBaseForAChange) {
+  exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 7);");
+  // Another writer holds the database while the balances load: they show the start values...
+  gamedata::SqliteDb holder = openRaw(copyPath());
+  ASSERT_EQ(sqlite3_exec(holder.get(), "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  Common* c = common();
+  EXPECT_EQ(c->goldenCoins, 0);
+  // ...which no change may be written from, even one the table would take.
+  EXPECT_FALSE(c->updateCoin(kCoinGolden, 33, true));
+  ASSERT_EQ(sqlite3_exec(holder.get(), "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+  holder.reset();
+  EXPECT_EQ(query("SELECT number FROM coin ORDER BY id;"),
+            (std::vector<std::vector<long long>>{{100}, {7}}));
+
+  // Once the table reads, the change starts from what is stored.
+  EXPECT_TRUE(c->updateCoin(kCoinGolden, 33, true));
+  EXPECT_EQ(c->normalCoins, 100);
+  EXPECT_EQ(c->goldenCoins, 40);
+  EXPECT_EQ(query("SELECT number FROM coin ORDER BY id;"),
+            (std::vector<std::vector<long long>>{{100}, {40}}));
+}
+
 TEST_F(CommonCoinsTest, InsideADealTheBalancesChangeOnlyWithTheCommit) {
   exec("INSERT INTO coin (id, number) VALUES (1, 100), (2, 10);");
   Common* c = common();
