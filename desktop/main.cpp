@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/AlsaMessages.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOptions.h"
 #include "engine/platform/Log.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     }
     engine::setLogThreshold(*lowest);
   }
+  // Without a sound card the engine's one line says so; alsa-lib's nine add nothing.
+  desktop::AlsaMessages::silence();
   desktop::DesktopHost host(options, &libraryInit);
   // What the launch and the first screen read: the database asset, the masters, the splash.
   host.requireAssets({"db/tasselfin.db", "csv/push.csv", "csv/chara.csv", "csv/souvenir.csv",

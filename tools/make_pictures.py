@@ -91,18 +91,30 @@ def icon_speaker(cx, cy, waves=True):
     return s
 
 
-def header_plate(w, h, with_plus_room):
+# The header's counters end at fixed screen places (the yard's 0.34 and 0.7 of its plate, the
+# menus' 0.27 W and 0.54 W: the same x on a 640-wide screen) and grow leftwards, 28 units a
+# digit. Each currency's icon therefore stands just right of its counter's last digit, where no
+# balance the game reaches (6 normal digits, 5 golden) can cover it.
+NORMAL_COINS_RIGHT = 0.27 * W
+GOLDEN_COINS_RIGHT = 0.54 * W
+COIN_PITCH = 28
+
+
+def header_plate(w, h, left, with_plus_room):
+    """A header plate w wide whose left edge stands at screen x = left."""
     body = (f'<rect x="4" y="8" width="{w - 8}" height="{h - 10}" rx="{(h - 10) / 2}" fill="#000" opacity="0.12"/>'
             f'<rect x="3" y="3" width="{w - 8}" height="{h - 10}" rx="{(h - 10) / 2}" fill="{PAPER}" {S}/>')
     cy = 3 + (h - 10) / 2
-    # Two wells, one per currency. The counters stand at fixed screen places (0.34 and 0.7 of
-    # the yard's 480-wide plate, which the menu frame's 0.27 W and 0.54 W meet), and both plates
-    # start at the same left edge, so the wells keep those offsets on either plate.
-    ref = 480
-    body += f'<rect x="14" y="{cy - 20}" width="{0.34 * ref - 6}" height="40" rx="20" fill="{PAPER_DEEP}"/>'
-    body += f'<rect x="{0.385 * ref}" y="{cy - 20}" width="{0.315 * ref + 10}" height="40" rx="20" ' \
-            f'fill="#fffaf0" stroke="{GOLD}" stroke-width="3"/>'
-    body += bonito(34, cy, 34, False) + bonito(0.385 * ref + 20, cy, 34, True)
+    normal_right = NORMAL_COINS_RIGHT - left
+    golden_right = GOLDEN_COINS_RIGHT - left
+    golden_left = golden_right - 5 * COIN_PITCH  # the left edge of a 5-digit golden balance
+    # Two wells, one per currency, each from its longest balance's first digit to its icon.
+    normal_end = golden_left - 3
+    body += f'<rect x="9" y="{cy - 20}" width="{normal_end - 9}" height="40" rx="20" fill="{PAPER_DEEP}"/>'
+    golden_end = golden_right + 40
+    body += (f'<rect x="{golden_left}" y="{cy - 20}" width="{golden_end - golden_left}" height="40" rx="20" '
+             f'fill="#fffaf0" stroke="{GOLD}" stroke-width="3"/>')
+    body += bonito(normal_right + 16, cy, 28, False) + bonito(golden_right + 19, cy, 28, True)
     if with_plus_room:
         body += f'<circle cx="{0.86 * w}" cy="{cy}" r="26" fill="{PAPER_DEEP}"/>'
     return svg(w, h, body)
@@ -174,8 +186,9 @@ def fixed_pictures(content):
     p["menu_background.png"] = menu_background()
 
     # Header and footer.
-    p["header_main.png"] = header_plate(480, 74, True)
-    p["header_main_kakin.png"] = header_plate(376, 74, False)
+    # Centred at 0.39 W and 0.308 W: both plates start near the screen's left edge.
+    p["header_main.png"] = header_plate(480, 74, 0.39 * W - 240, True)
+    p["header_main_kakin.png"] = header_plate(392, 74, 0.308 * W - 196, False)
     p["btn_kakinplus.png"] = round_button(56, GOLD, BUTTER_DARK, lambda cx, cy: (
         f'<path d="M{cx - 11},{cy} L{cx + 11},{cy} M{cx},{cy - 11} L{cx},{cy + 11}" stroke="{INK}" '
         f'stroke-width="11" stroke-linecap="round"/><path d="M{cx - 11},{cy} L{cx + 11},{cy} M{cx},{cy - 11} '
@@ -237,7 +250,7 @@ def fixed_pictures(content):
         f'<path d="M300,414 L300,436 M300,464 L300,486 M264,450 L286,450 M314,450 L336,450" stroke="#fff" '
         f'stroke-width="4"/>'))
     # The photo is drawn over it at 0.95 of its height, so only a thin rim shows around it.
-    p["bord_photo_big.png"] = svg(400, 300, photo_frame(400, 300, 8, "#fbe7c8"))
+    p["bord_photo_big.png"] = svg(400, 300, photo_frame(400, 300, 8, "#fbe7c8", MAT))
     p["btn_tweet.png"] = svg(170, 70, button(170, 70, "Share", SKY, SKY_DARK, 26))
     p["effect_shougeki.png"] = svg(80, 80, star(40, 40, 36, BUTTER, 8, 0.45, CORAL, 3)
                                    + f'<circle cx="40" cy="40" r="10" fill="#fff"/>')
@@ -254,20 +267,24 @@ def fixed_pictures(content):
     titles = {"ttl_food_setti.png": ("Food", PEACH, "#e0916e"), "ttl_orei.png": ("Gifts", LAVENDER, LAVENDER_DARK),
               "ttl_shop.png": ("Shop", CORAL, CORAL_DARK), "ttl_shop_1.png": ("Toys", PEACH, "#e0916e"),
               "ttl_shop_2.png": ("Yard Areas", MINT, MINT_DARK), "ttl_shop_3.png": ("Exchange", LAVENDER, LAVENDER_DARK),
-              "ttl_kakin.png": ("Gold Bonito", GOLD, BUTTER_DARK), "ttl_zukan.png": ("Cat Book", SKY, SKY_DARK)}
+              "ttl_kakin.png": ("Gold Bonito", GOLD, BUTTER_DARK)}
     for name, (label, fill, dark) in titles.items():
         p[name] = svg(360, 92, ribbon_title(360, 92, label, fill, dark, 34))
+    p["ttl_zukan.png"] = book_title()
     p["food_shoji.png"] = svg(70, 36, (f'<rect x="2" y="2" width="66" height="32" rx="16" fill="{PAPER_DEEP}" {S}/>'
                                        + text(35, 18, "Stock", 17, INK, weight=0.8)))
     p["mugen.png"] = svg(60, 40, (f'<rect x="2" y="2" width="56" height="36" rx="18" fill="{MINT}" {S}/>'
                                   f'<path d="M30,20 C22,8 10,8 10,20 C10,32 22,32 30,20 C38,8 50,8 50,20 '
                                   f'C50,32 38,32 30,20 Z" fill="none" stroke="#fff" stroke-width="5"/>'))
-    # Golden digits need a pale plate to stand out; the gold rim tells the currency apart.
+    # Golden digits need a pale plate to stand out; the gold rim tells the currency apart. The
+    # rows anchor the plate at its right end, where their prices end; the gift cells and the login
+    # board centre it, with the amount ending 60 units right of the centre: 240 wide, the icon at
+    # the left end stays clear of 5 digits there (4 at the board's larger pitch).
     for name, golden, fill in (("icon_buy_nomal.png", False, PAPER_DEEP), ("icon_buy_special.png", True, "#fffaf0")):
-        rim = (f'<rect x="6" y="7" width="168" height="32" rx="16" fill="none" stroke="{GOLD}" stroke-width="3"/>'
+        rim = (f'<rect x="6" y="7" width="228" height="32" rx="16" fill="none" stroke="{GOLD}" stroke-width="3"/>'
                if golden else "")
-        p[name] = svg(180, 46, (f'<rect x="2" y="3" width="176" height="40" rx="20" fill="{fill}" {S}/>' + rim
-                                + bonito(26, 23, 34, golden)))
+        p[name] = svg(240, 46, (f'<rect x="2" y="3" width="236" height="40" rx="20" fill="{fill}" {S}/>' + rim
+                                + bonito(21, 23, 28, golden)))
     p["btn_buy.png"] = svg(128, 66, button(128, 66, "Buy", BUTTER, BUTTER_DARK, 28))
     p["btn_setti.png"] = svg(128, 66, button(128, 66, "Place", MINT, MINT_DARK, 26))
     p["btn_kataduke.png"] = svg(128, 66, button(128, 66, "Put away", SKY, SKY_DARK, 19))
@@ -306,7 +323,7 @@ def fixed_pictures(content):
     p["bord_zukan_hatena.png"] = svg(110, 110, (
         f'<circle cx="55" cy="55" r="48" fill="{PAPER_DEEP}" stroke="{INK_SOFT}" stroke-width="4" '
         f'stroke-dasharray="10 7"/>' + text(55, 56, "?", 56, INK_SOFT, weight=2)))
-    p["bord_photo.png"] = svg(268, 204, photo_frame(268, 204, 14, "#f6dcb4"))
+    p["bord_photo.png"] = svg(268, 204, photo_frame(268, 204, 14, "#f6dcb4", MAT))
     p["icon_photomain.png"] = svg(110, 36, (f'<rect x="2" y="2" width="106" height="32" rx="16" fill="{CORAL}" {S}/>'
                                            + star(22, 18, 10, BUTTER, sw=1.5) + text(66, 18, "Main", 18, WHITE,
                                                                                      outline=INK, ow=4)))
@@ -345,10 +362,42 @@ def viewfinder(w, h, L):
     return c
 
 
-def photo_frame(w, h, b, fill):
+def photo_frame(w, h, b, fill, mat=None):
     # A frame with a see-through window: the photo shows through whichever side it is drawn on.
-    return (f'<path fill-rule="evenodd" d="M2,2 H{w - 2} V{h - 2} H2 Z M{b + 2},{b + 2} V{h - b - 2} '
-            f'H{w - b - 2} V{b + 2} Z" fill="{fill}" stroke="{INK}" stroke-width="3"/>')
+    # With a mat the window is filled, so an empty frame hides what lies behind it and a photo
+    # narrower than the frame sits on the mat.
+    inner = ""
+    if mat:
+        inner = (f'<rect x="{b + 2}" y="{b + 2}" width="{w - 2 * b - 4}" height="{h - 2 * b - 4}" fill="{mat}"/>'
+                 + paw(w / 2, h / 2, min(w, h) * 0.3, MAT_PAW))
+    return inner + (f'<path fill-rule="evenodd" d="M2,2 H{w - 2} V{h - 2} H2 Z M{b + 2},{b + 2} V{h - b - 2} '
+                    f'H{w - b - 2} V{b + 2} Z" fill="{fill}" stroke="{INK}" stroke-width="3"/>')
+
+
+MAT = "#f4ede3"
+MAT_PAW = "#e9dfd1"
+
+
+def book_title():
+    """The picture book's title, with the captions of its two rates, which stand at 0.11 W and
+    0.89 W, 0.862 H: the picture is centred at 0.885 H, so its local y of a screen y is below."""
+    w, h = W, 120
+    top = 0.885 * H + h / 2
+
+    def y(screen_y):
+        return top - screen_y
+
+    rate_y = 0.862 * H
+    body = ""
+    for cx, caption in ((0.11 * W, "Met"), (0.89 * W, "Souvenirs")):
+        body += (f'<rect x="{cx - 62}" y="{y(rate_y + 58)}" width="124" height="84" rx="16" fill="#fffaf0" '
+                 f'stroke="{SKY_DARK}" stroke-width="3"/>'
+                 + f'<rect x="{cx - 62}" y="{y(rate_y + 58)}" width="124" height="30" rx="14" fill="{SKY}" '
+                   f'stroke="{SKY_DARK}" stroke-width="3"/>'
+                 + text(cx, y(rate_y + 43), caption, 19, WHITE, outline=INK, ow=4))
+    body += f'<g transform="translate({(w - 360) / 2},{(h - 92) / 2})">' \
+            + ribbon_title(360, 92, "Cat Book", SKY, SKY_DARK, 34) + "</g>"
+    return svg(w, h, body)
 
 
 def arrow(up):

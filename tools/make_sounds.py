@@ -54,15 +54,54 @@ class Track:
         for i, s in enumerate(samples):
             buf[(i0 + i) % n] += s * gain
 
-    def write(self, path, peak=0.8):
-        m = max(1e-9, max(abs(s) for s in self.buf))
+    def write(self, path, peak, loop=False):
+        """Writes the track as 16-bit PCM scaled to `peak` of full scale.
+
+        The game mixes one effect at a time over the music at full volume, so the two peaks
+        (MUSIC_PEAK + EFFECT_PEAK, with room for the MP3 round trip and the mixer's resampling)
+        stay below full scale instead of clipping. A loop starts at a zero crossing of its
+        wrapped signal, so its first sample follows its last; every track fades in and a loop
+        also out over a few milliseconds, so neither the start nor the gap a decoder may leave at
+        the loop point clicks.
+        """
+        buf = self.buf
+        if loop:
+            k = zero_crossing(buf, int(0.25 * RATE))
+            buf = buf[k:] + buf[:k]
+        m = max(1e-9, max(abs(s) for s in buf))
         k = peak / m
-        pcm = array.array("h", (int(max(-1.0, min(1.0, s * k)) * 32767) for s in self.buf))
+        n = len(buf)
+        ramp = int(FADE_SECONDS * RATE)
+
+        def shaped(i, s):
+            g = min(1.0, i / ramp)
+            if loop:
+                g = min(g, (n - 1 - i) / ramp)
+            return s * k * g
+
+        pcm = array.array("h", (int(max(-1.0, min(1.0, shaped(i, s))) * 32767) for i, s in enumerate(buf)))
         with wave.open(path, "wb") as w:
             w.setnchannels(1)
             w.setsampwidth(2)
             w.setframerate(RATE)
             w.writeframes(pcm.tobytes())
+
+
+# Peaks of the music and of each effect, as fractions of full scale: their sum leaves a tenth of
+# headroom for the encoder's and the mixer's overshoot.
+MUSIC_PEAK = 0.36
+EFFECT_PEAK = 0.46
+FADE_SECONDS = 0.005
+
+
+def zero_crossing(buf, within):
+    """The index in the first `within` samples where the wrapped signal crosses zero most quietly."""
+    best, best_level = 0, abs(buf[0])
+    for i in range(min(within, len(buf))):
+        a, b = buf[i - 1], buf[i]
+        if (a <= 0 <= b or b <= 0 <= a) and abs(b) < best_level:
+            best, best_level = i, abs(b)
+    return best
 
 
 def tone(freq, dur, attack=0.005, decay=6.0, harmonics=((1, 1.0),), sweep_to=None, vibrato=0.0):
@@ -223,6 +262,7 @@ def catalogue():
     return jobs
 
 
+
 SE_NAMES = ("se_kettei", "se_cancel", "se_kounyu", "se_setti", "se_tidy", "se_nakigoe", "se_camera",
             "se_takaraget", "se_noraneko", "se_touso")
 
@@ -230,7 +270,7 @@ SE_NAMES = ("se_kettei", "se_cancel", "se_kounyu", "se_setti", "se_tidy", "se_na
 def build(name, out_dir, work_dir):
     folder, kbps, make = catalogue()[name]
     wav = os.path.join(work_dir, name + ".wav")
-    make().write(wav)
+    make().write(wav, MUSIC_PEAK if folder == "bgm" else EFFECT_PEAK, loop=folder == "bgm")
     encode(wav, os.path.join(out_dir, folder, name + ".mp3"), kbps)
     return name
 

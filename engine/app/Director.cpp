@@ -29,6 +29,9 @@ struct Director::State {
   bool firstFrame = true;
   bool inStep = false;
   bool applying = false;
+  // A scene left the stage this frame: at the frame's end, once the autorelease pool has let go
+  // of what it held, the textures no node uses any more are dropped.
+  bool sceneLeft = false;
   std::uint64_t frames = 0;
   float delta = 0;
   std::vector<std::function<void()>> afterDraw;
@@ -243,6 +246,10 @@ void Director::step(float dt) {
   }
 
   AutoreleasePool::instance().drain();
+  if (s.sceneLeft) {
+    s.sceneLeft = false;
+    s.textures.removeUnusedTextures();
+  }
   s.inStep = false;
 }
 
@@ -328,6 +335,7 @@ void Director::reset() {
   s.animating = true;
   s.firstFrame = true;
   s.frames = 0;
+  s.sceneLeft = false;
   s.delta = 0;
 }
 
@@ -351,6 +359,7 @@ void Director::State::applyPendingScene() {
       out->onExit();
       out->cleanup();
     }
+    s.sceneLeft = true;
   }
   if (s.pending) {
     RefPtr<Scene> next = std::move(s.pending);
@@ -363,6 +372,7 @@ void Director::State::applyPendingScene() {
     } else if (old) {
       old->onExit();
       old->cleanup();
+      s.sceneLeft = true;
     }
     next->onEnter();
   }

@@ -7,7 +7,8 @@
 //   3. input events queued since the last frame, in arrival order;
 //   4. actions step, then timers;
 //   5. draw, then the after-draw callbacks that are due (render-to-file, capture);
-//   6. autorelease pool drained.
+//   6. autorelease pool drained; after a frame in which a scene left the stage, the
+//      texture cache drops the pictures no node uses any more.
 // A scene replacement requested from any callback is applied at the next safe
 // point after that callback returns; from then on no callback of the old scene
 // runs. While the loop is stopped, step() does nothing at all.

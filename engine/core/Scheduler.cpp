@@ -105,6 +105,7 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt, const std::function<void()>& afterEach) {
   const bool outer = !updating_;
+  if (outer) elapsed_ += dt;
   updating_ = true;
   const std::size_t count = timers_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -50,6 +50,9 @@ class Scheduler {
   void update(float dt, const std::function<void()>& afterEach = {});
   // Number of live timers (every target).
   std::size_t size() const;
+  // The engine's clock: the sum of every dt the updates were given, in seconds. It stands still
+  // while the loop is stopped, so input timed by it never sees the pause as a slow move.
+  double elapsed() const { return elapsed_; }
 
  private:
   struct Timer;
@@ -63,6 +66,7 @@ class Scheduler {
   bool updating_ = false;
   std::uint64_t frame_ = 0;
   bool frameOpen_ = false;
+  double elapsed_ = 0;
 };
 
 }  // namespace engine

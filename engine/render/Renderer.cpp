@@ -6,12 +6,38 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 namespace {
+
+// Rows of a see-through fill's strip texture: a full-screen dim is a few dozen copies.
+constexpr int kStripRows = 32;
+// The half-dim's opacity. SDL copies at exactly this alpha by averaging, within one level of its
+// blended fill; at other alphas its copy rounds differently (up to two levels off), so those
+// fills stay rectangles.
+constexpr std::uint8_t kHalfAlpha = 128;
+
+// The 32-bit format with the framebuffer's channel order and no alpha channel: SDL blends a
+// copy from it with one alpha for the whole copy, which its software blitters do fastest.
+std::uint32_t opaqueTwin(std::uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_XBGR8888:
+      return SDL_PIXELFORMAT_XBGR8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+      return SDL_PIXELFORMAT_BGRX8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+      return SDL_PIXELFORMAT_RGBX8888;
+    default:
+      return SDL_PIXELFORMAT_XRGB8888;
+  }
+}
 
 // Main thread only, like every other use of a renderer.
 std::set<std::uint64_t>& liveRenderers() {
@@ -104,7 +130,8 @@ Polygon clipTo(Polygon polygon, const Rect& area) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), id_(nextRendererId()) {
+Renderer::Renderer(SDL_Renderer* sdl, std::uint32_t framebufferFormat)
+    : sdl_(sdl), id_(nextRendererId()), stripFormat_(opaqueTwin(framebufferFormat)) {
   liveRenderers().insert(id_);
   measureTarget();
 }
@@ -167,9 +194,15 @@ void Renderer::drawTextureCentred(const Texture& texture, const Affine& world, S
 void Renderer::fillRect(const Affine& world, float w, float h, Color4B color) {
   if (w <= 0 || h <= 0 || color.a == 0) return;
   if (!clips_.empty() && isEmpty(clips_.back())) return;
-  SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   const Affine m = root_ * world;
+  const bool seeThrough = color.a != 255;
+  if (color.a == kHalfAlpha && fillMethod_ == FillMethod::ColourStrips && isAxisAligned(m) &&
+      colourStrip(1, color) != nullptr) {
+    if (fillQuadWithStrips(m, w, h, color)) ++quads_;
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, seeThrough ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   if (isAxisAligned(m)) {
     if (fillQuad(m, w, h)) ++quads_;
     return;
@@ -209,6 +242,60 @@ bool Renderer::fillQuad(const Affine& m, float w, float h) {
   const SDL_Rect rect{static_cast<int>(box.minX()), static_cast<int>(box.minY()),
                       static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
   return SDL_RenderFillRect(sdl_, &rect) == 0;
+}
+
+bool Renderer::fillQuadWithStrips(const Affine& m, float w, float h, Color4B color) {
+  const Rect box =
+      intersect(snappedBox(m.tx, m.ty, m.a * w + m.tx, m.d * h + m.ty), drawableArea());
+  if (isEmpty(box)) return false;
+  // The same integer rect as the rectangle fill, so both cover the same pixels.
+  const SDL_Rect rect{static_cast<int>(box.minX()), static_cast<int>(box.minY()),
+                      static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
+  SDL_Texture* strip = colourStrip(rect.w, color);
+  SDL_SetTextureAlphaMod(strip, color.a);
+  // Unscaled copies only: a stretched copy leaves SDL's fast blitters.
+  for (int y = 0; y < rect.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, rect.h - y);
+    const SDL_Rect from{0, 0, rect.w, rows};
+    const SDL_Rect to{rect.x, rect.y + y, rect.w, rows};
+    if (SDL_RenderCopy(sdl_, strip, &from, &to) != 0) return false;
+  }
+  return true;
+}
+
+SDL_Texture* Renderer::colourStrip(int width, Color4B color) {
+  if (stripFailed_) return nullptr;
+  const bool sameColour =
+      stripColour_.r == color.r && stripColour_.g == color.g && stripColour_.b == color.b;
+  if (strip_ && width <= stripWidth_ && sameColour) return strip_.get();
+  const int stripWidth = std::max({width, stripWidth_, static_cast<int>(targetSize_.width), 1});
+  std::unique_ptr<SDL_PixelFormat, void (*)(SDL_PixelFormat*)> format(SDL_AllocFormat(stripFormat_),
+                                                                      SDL_FreeFormat);
+  if (!format) {
+    stripFailed_ = true;
+    return nullptr;
+  }
+  if (!strip_ || stripWidth > stripWidth_) {
+    strip_.reset(
+        SDL_CreateTexture(sdl_, stripFormat_, SDL_TEXTUREACCESS_STATIC, stripWidth, kStripRows));
+    if (!strip_ || SDL_SetTextureBlendMode(strip_.get(), SDL_BLENDMODE_BLEND) != 0) {
+      // The rectangle fill draws the same: remember the failure rather than retry every frame.
+      strip_.reset();
+      stripFailed_ = true;
+      return nullptr;
+    }
+    stripWidth_ = stripWidth;
+  }
+  const std::vector<Uint32> pixels(static_cast<std::size_t>(stripWidth_) * kStripRows,
+                                   SDL_MapRGB(format.get(), color.r, color.g, color.b));
+  if (SDL_UpdateTexture(strip_.get(), nullptr, pixels.data(),
+                        stripWidth_ * static_cast<int>(sizeof(Uint32))) != 0) {
+    strip_.reset();
+    stripFailed_ = true;
+    return nullptr;
+  }
+  stripColour_ = color;
+  return strip_.get();
 }
 
 bool Renderer::drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,

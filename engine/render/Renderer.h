@@ -6,7 +6,13 @@
 // rotated or sheared quad goes through SDL_RenderGeometry, clipped first to
 // the target, whose software rasteriser samples far-off-target triangles
 // wrongly and can crash on them. A picture with no transparent pixel, drawn
-// at full opacity, is copied without blending.
+// at full opacity, is copied without blending. A half-opaque colour fill (a
+// popup's dim layer) is copied from a strip texture of its colour, in the
+// framebuffer's own channel order and without an alpha channel, at alpha 128:
+// SDL's software renderer averages such a copy two pixels at a time, where
+// its blended fill, or a stretched or tinted texture, goes pixel by pixel
+// through divisions (ten times the cost). The copy gives the fill's pixels to
+// within one level.
 //
 // Coordinates: callers pass transforms into design space (units, y up). The
 // renderer owns the current root transform from design space to target
@@ -17,6 +23,7 @@
 // textures made on it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -31,7 +38,9 @@ class Texture;
 
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* sdl);
+  // framebufferFormat: the SDL pixel format of what sdl draws into (0 when unknown); the
+  // strips of see-through fills are made to match it.
+  explicit Renderer(SDL_Renderer* sdl, std::uint32_t framebufferFormat = 0);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -48,6 +57,12 @@ class Renderer {
   void drawTextureCentred(const Texture& texture, const Affine& world, Size box, Color4B modulate);
   // Fills the local rect (0, 0, w, h) under world with the colour (alpha = opacity).
   void fillRect(const Affine& world, float w, float h, Color4B color);
+  // How a half-opaque axis-aligned fill is drawn: copies of a strip of its colour (the
+  // default), or SDL's blended rectangle fill, kept as the reference for tests and benchmarks.
+  // Every other fill is a rectangle.
+  enum class FillMethod { ColourStrips, BlendedRectangle };
+  void setFillMethod(FillMethod method) { fillMethod_ = method; }
+  FillMethod fillMethod() const { return fillMethod_; }
   // Clips to the axis-aligned bounds of the local rect (0, 0, w, h) under world, intersected
   // with the clip already in force; popClip restores the previous one.
   void pushClip(const Affine& world, float w, float h);
@@ -90,6 +105,10 @@ class Renderer {
   bool copyQuad(SDL_Texture* texture, const Rect& source, const Affine& m, float w, float h,
                 bool flipX);
   bool fillQuad(const Affine& m, float w, float h);
+  bool fillQuadWithStrips(const Affine& m, float w, float h, Color4B color);
+  // A strip at least width pixels wide in the colour's red, green and blue, made or repainted
+  // when they change; null when SDL cannot make it (the rectangle fill then draws instead).
+  SDL_Texture* colourStrip(int width, Color4B color);
   bool drawGeometry(SDL_Texture* texture, const Affine& m, float w, float h, Color4B color,
                     const UvBox& uv);
 
@@ -100,6 +119,12 @@ class Renderer {
   std::vector<SavedTarget> targets_;
   Size targetSize_;  // of the current target, in pixels
   std::uint64_t id_ = 0;
+  FillMethod fillMethod_ = FillMethod::ColourStrips;
+  std::uint32_t stripFormat_ = 0;
+  std::unique_ptr<SDL_Texture, SdlDeleter> strip_;
+  int stripWidth_ = 0;
+  Color4B stripColour_;
+  bool stripFailed_ = false;
 };
 
 }  // namespace engine

@@ -237,11 +237,33 @@ bool TextureCache::contains(const std::string& fullPath) const {
   return impl_->entries->count(fullPath) != 0;
 }
 
-void TextureCache::removeUnusedTextures() {
+std::size_t TextureCache::removeUnusedTextures() {
+  std::size_t removed = 0;
   Entries& entries = *impl_->entries;
   for (auto it = entries.begin(); it != entries.end();) {
-    it = it->second.texture->referenceCount() == 1 ? entries.erase(it) : std::next(it);
+    const Texture* texture = it->second.texture.get();
+    if (texture != nullptr && texture->referenceCount() > 1) {
+      ++it;
+      continue;
+    }
+    it = entries.erase(it);
+    ++removed;
   }
+  return removed;
+}
+
+std::size_t TextureCache::decodedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [path, entry] : *impl_->entries) {
+    if (!entry.texture) continue;
+    bytes += static_cast<std::size_t>(entry.texture->width()) *
+             static_cast<std::size_t>(entry.texture->height()) * 4;
+  }
+  return bytes;
+}
+
+std::size_t TextureCache::size() const {
+  return impl_->entries->size();
 }
 
 void TextureCache::clear() {

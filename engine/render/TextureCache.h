@@ -8,6 +8,7 @@
 // Ownership: owned by the director; it holds one reference to each texture.
 // Main thread only, except its own decoding thread.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,9 +47,15 @@ class TextureCache {
   // Makes loadAsync decode at once and deliver in the next frame (headless tests).
   void setSynchronousAsync(bool on);
   bool contains(const std::string& fullPath) const;
-  // Forgets every texture that only the cache holds (no sprite or other holder uses it), to give
-  // memory back when the system runs short; the next load reads such a file again.
-  void removeUnusedTextures();
+  // Forgets every texture that nothing but the cache holds (no node, button, label or action
+  // uses it); returns how many went, and the next load reads such a file again. The director
+  // calls it after each scene replacement, so a screen's pictures go with the screen, and the
+  // host loop when the system runs short of memory; a texture in use stays and is shared.
+  std::size_t removeUnusedTextures();
+  // The decoded pixels the cached textures hold, at 4 bytes a pixel.
+  std::size_t decodedBytes() const;
+  // Number of cached textures.
+  std::size_t size() const;
   // Forgets every texture and logged name, and goes back to the default limit.
   void clear();
 

@@ -34,7 +34,9 @@ View::View() = default;
 View::~View() = default;
 
 View* View::wrap(std::unique_ptr<Impl> impl) {
-  impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer);
+  const Uint32 format =
+      impl->surface ? impl->surface->format->format : SDL_GetWindowPixelFormat(impl->window);
+  impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer, format);
   auto* view = new View();
   view->impl_ = std::move(impl);
   view->autorelease();

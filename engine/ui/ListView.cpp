@@ -77,6 +77,7 @@ void ListView::fireSelection(EventType type) {
 }
 
 void ListView::onDescendantEvent(Widget* widget, TouchEventType type) {
+  ScrollingView::onDescendantEvent(widget, type);
   const int index = indexOfItem(widget);
   if (index < 0) return;
   switch (type) {

@@ -8,11 +8,17 @@
 // vertical view, the left edge of a horizontal one): 0 shows the start, the
 // largest offset shows the far end. A drag moves the content with the finger,
 // clamped to the ends; with bounce on the content can be pulled past an end
-// (with resistance) and springs back after release. There is no inertia.
+// (with resistance) and springs back after release. A release while the finger
+// still moves lets the content glide on at the finger's speed (measured over
+// its last moves by the scheduler's clock), slowing to rest as phone lists do;
+// the glide stops at an end, or with bounce on runs a little past it and
+// springs back. A new touch on the view or on a widget inside stops it.
 //
 // The view's own listener sits at its drawing slot, below every descendant, so
 // a descendant that claims a touch keeps the view still. A widget inside the
 // view hands over a touch that is dragged past the threshold along the axis.
+
+#include <deque>
 
 #include "engine/ui/Widget.h"
 
@@ -39,6 +45,10 @@ class ScrollingView : public Widget {
   bool canScroll() const;
   // Whether the spring-back after an overscroll is still running.
   bool isSpringingBack() const;
+  // Whether the content still glides after a release.
+  bool isGliding() const { return gliding_; }
+  // Current glide speed in offset units per second (positive towards the far end).
+  float glideSpeed() const { return gliding_ ? glideSpeed_ : 0.0f; }
   bool clipsChildren() const override { return true; }
 
   // Takes over a touch claimed by a widget inside: true when this view wants the drag now.
@@ -46,11 +56,21 @@ class ScrollingView : public Widget {
   // Starts following a touch handed over by a widget inside, from where it began.
   void adoptDrag(const Touch& touch);
 
-  // Called by a widget inside the container for each of its events; lists report selections.
+  // Called by a widget inside the container for each of its events; a touch beginning on one
+  // stops a glide, and lists report selections.
   virtual void onDescendantEvent(Widget* widget, TouchEventType type);
 
   // Time the content takes to return to the nearest end after an overscroll.
   static constexpr float kSpringBackSeconds = 0.25f;
+  // The finger's speed at release is measured over its moves in this last stretch of time.
+  static constexpr float kVelocityWindowSeconds = 0.1f;
+  // A release this long after the last move finds the finger at rest: no glide.
+  static constexpr float kRestBeforeLiftSeconds = 0.05f;
+  // A glide's speed falls by e every this many seconds; it ends below kRestSpeed, so the
+  // fastest glide (kMaxGlideSpeed) comes to rest in under 2.5 s.
+  static constexpr float kGlideDecaySeconds = 0.35f;
+  static constexpr float kRestSpeed = 15.0f;
+  static constexpr float kMaxGlideSpeed = 8000.0f;
 
  protected:
   ScrollingView();
@@ -80,6 +100,14 @@ class ScrollingView : public Widget {
   void endDrag();
   void stepSpringBack(float dt);
   void stopSpringBack();
+  void startSpringBack();
+  // The engine clock's reading for touch samples.
+  double now() const;
+  void sampleFinger(float delta);
+  float releaseSpeed() const;
+  void startGlide(float speed);
+  void stepGlide(float dt);
+  void stopGlide();
 
   Axis axis_ = Axis::Vertical;
   RefPtr<Node> container_;  // also held here: removeAllChildren on the view must not dangle it
@@ -92,6 +120,16 @@ class ScrollingView : public Widget {
   float springFrom_ = 0;
   float springTo_ = 0;
   float springElapsed_ = 0;
+  // The finger's distance along the axis since the touch began, by the engine clock.
+  struct Sample {
+    double time;
+    float finger;
+  };
+  std::deque<Sample> samples_;
+  float finger_ = 0;
+  bool gliding_ = false;
+  bool glideFresh_ = false;
+  float glideSpeed_ = 0;
 };
 
 }  // namespace engine

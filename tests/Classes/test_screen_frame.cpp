@@ -216,7 +216,7 @@ TEST_F(ScreenFrameTest, ConfirmationPopupBlocksEveryButtonUnderIt) {
   engine::Layer* layer = showFrame();
   // Scrolled a little, so the no button's "exactly as it was" includes the list's offset.
   harness->drag({320, 600}, {320, 700});
-  harness->advance(0.5f);
+  harness->advance(3.0f);  // at rest after its glide
   const float offset = list->offset();
   ASSERT_GT(offset, 0);
   const std::size_t before = layer->children().size();

@@ -33,6 +33,10 @@ struct FreeMusic {
   void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
 };
 using Music = std::unique_ptr<Mix_Music, FreeMusic>;
+struct FreeChunk {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using Chunk = std::unique_ptr<Mix_Chunk, FreeChunk>;
 
 // The picture as RGBA32, or null when missing or not decodable.
 Surface load(const std::string& name) {
@@ -261,6 +265,93 @@ TEST_F(Pack, SoundsDecodeAsMp3WithFittingLengths) {
       EXPECT_NE(files.readAll(packRoot() + cases[a].path),
                 files.readAll(packRoot() + cases[b].path))
           << cases[a].path << " vs " << cases[b].path;
+}
+
+// The mix has headroom and nothing clicks: decoded as the game's mixer decodes them, the music's
+// peak plus any effect's stays below full scale (one effect plays over the music at a time, both
+// at full volume), every sound starts from near silence, and a music track also ends there, so
+// its loop point (where a decoder may leave a gap) is no jump either.
+TEST_F(Pack, SoundsLeaveHeadroomOverTheMusicAndStartWithoutAJump) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << Mix_GetError();
+  ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+  struct Decoded {
+    int peak = 0;
+    // The sound's first sample and its largest step from one sample to the next in the first
+    // 2 ms; the same for the last sample and the last 2 ms. A fade keeps both small, a jump not.
+    int startJump = 0;
+    int endJump = 0;
+  };
+  const auto decode = [](const std::string& path) {
+    Decoded d;
+    Chunk chunk(Mix_LoadWAV((packRoot() + path).c_str()));
+    EXPECT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+    if (!chunk) return d;
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const std::size_t n = chunk->alen / sizeof(Sint16);
+    constexpr std::size_t kEdge = 44;  // 2 ms at 22050 Hz
+    // A decoder may put the encoder's delay before the sound as exact silence.
+    std::size_t first = 0;
+    while (first < n && samples[first] == 0) ++first;
+    if (first == n) return d;
+    const auto at = [samples](std::size_t i) { return static_cast<int>(samples[i]); };
+    d.startJump = std::abs(at(first));
+    d.endJump = std::abs(at(n - 1));
+    for (std::size_t i = 0; i < n; ++i) {
+      d.peak = std::max(d.peak, std::abs(at(i)));
+      if (i == 0) continue;
+      const int step = std::abs(at(i) - at(i - 1));
+      if (i > first && i <= first + kEdge) d.startJump = std::max(d.startJump, step);
+      if (i + kEdge >= n) d.endJump = std::max(d.endJump, step);
+    }
+    return d;
+  };
+  constexpr int kFullScale = 32767;
+  constexpr int kQuiet = kFullScale / 50;
+  const std::array<const char*, 2> music = {"sound/bgm/bgm_main.mp3", "sound/bgm/bgm_noraneko.mp3"};
+  const std::array<const char*, 10> effects = {
+      "sound/se/se_kettei.mp3", "sound/se/se_cancel.mp3",    "sound/se/se_kounyu.mp3",
+      "sound/se/se_setti.mp3",  "sound/se/se_tidy.mp3",      "sound/se/se_nakigoe.mp3",
+      "sound/se/se_camera.mp3", "sound/se/se_takaraget.mp3", "sound/se/se_noraneko.mp3",
+      "sound/se/se_touso.mp3"};
+  int loudestMusic = 0;
+  for (const char* path : music) {
+    SCOPED_TRACE(path);
+    const Decoded d = decode(path);
+    EXPECT_LT(d.startJump, kQuiet) << "the music starts with a jump";
+    EXPECT_LT(d.endJump, kQuiet) << "the loop point jumps";
+    loudestMusic = std::max(loudestMusic, d.peak);
+  }
+  for (const char* path : effects) {
+    SCOPED_TRACE(path);
+    const Decoded d = decode(path);
+    EXPECT_LT(d.startJump, kQuiet) << "the effect starts with a jump";
+    // A tenth of headroom for the mixer's resampling to the device rate.
+    EXPECT_LT(loudestMusic + d.peak, kFullScale * 9 / 10)
+        << "music peak " << loudestMusic << " + effect peak " << d.peak;
+  }
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_Quit();
+}
+
+// The album lies on a half-dark dim over the book: a see-through frame would show the book
+// through an empty cell, so both photo frames are opaque inside their outline.
+TEST_F(Pack, PhotoFramesHaveAnOpaqueMat) {
+  for (const char* name : {"bord_photo.png", "bord_photo_big.png"}) {
+    SCOPED_TRACE(name);
+    const Surface frame = load(name);
+    ASSERT_TRUE(frame);
+    int seeThrough = 0;
+    // Inside the outline's anti-aliased edge.
+    for (int y = 4; y < frame->h - 4; ++y) {
+      for (int x = 4; x < frame->w - 4; ++x) {
+        if (engine::testing::readPixel(frame.get(), x, y).a != 255) ++seeThrough;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0);
+  }
 }
 
 TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {

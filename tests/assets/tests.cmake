@@ -18,6 +18,11 @@ tasselfin_test(test_assets_pack
   LIBS game test_support)
 add_dependencies(test_assets_pack house_ads)
 
-foreach(t test_assets_database test_assets_masters test_assets_pack)
+# The game's screens on the shipped pack: what the texture cache keeps over a tour of them.
+tasselfin_test(test_assets_textures
+  SOURCES ${asset_tests}/test_texture_memory.cpp
+  LIBS game test_support)
+
+foreach(t test_assets_database test_assets_masters test_assets_pack test_assets_textures)
   add_dependencies(${t} asset_pack)
 endforeach()

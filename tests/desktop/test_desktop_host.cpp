@@ -227,27 +227,94 @@ TEST_F(DesktopHostTest, ADragScrollsAYardOfTwoAreas) {
   const HostRun run = scriptPastFirstRun(
       "wait 1.6\n"
       "drag 600 300 100 300 0.5\n"
-      "wait 0.1\n"
       "shot " +
-          dir_ + "scrolled.png\n",
+          dir_ +
+          "released.png\n"
+          "wait 3\n"
+          "shot " +
+          dir_ + "glided.png\n",
       dir_ + "data");
   ASSERT_EQ(run.status, 0) << run.err;
-  const SurfacePtr shot = readPng(dir_ + "scrolled.png");
   const SurfacePtr background = readPng(std::string(TASSELFIN_PACK_DIR) + "/ui/background.png");
-  ASSERT_TRUE(shot && background);
-  // The yard moved with the finger: find the offset at which a row of the shot
-  // matches the background.
-  int offset = -1;
-  for (int candidate = 0; candidate <= 640 && offset < 0; ++candidate) {
-    bool match = true;
-    for (int x = 0; x < 640 && match; x += 16) {
-      const Pixel a = pixelOf(shot, x, 200), b = pixelOf(background, x + candidate, 200);
-      match = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+  ASSERT_TRUE(background);
+  // The offset at which a row of the shot matches the background, or -1.
+  const auto offsetOf = [&background](const SurfacePtr& shot) {
+    if (!shot) return -1;
+    for (int candidate = 0; candidate <= 640; ++candidate) {
+      bool match = true;
+      for (int x = 0; x < 640 && match; x += 16) {
+        const Pixel a = pixelOf(shot, x, 200), b = pixelOf(background, x + candidate, 200);
+        match = std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+      }
+      if (match) return candidate;
     }
-    if (match) offset = candidate;
+    return -1;
+  };
+  // The yard moved with the finger, then glided on at its speed to the far end.
+  const int released = offsetOf(readPng(dir_ + "released.png"));
+  EXPECT_GE(released, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
+  EXPECT_LE(released, 520);
+  EXPECT_EQ(offsetOf(readPng(dir_ + "glided.png")), 640) << "and its glide stops at the end";
+}
+
+// The currency icons of the headers and of the gift cells stand where no balance the game
+// reaches covers them: with 999999 normal and 99999 golden coins, and gifts of 99999, every icon
+// shows the same pixels as with balances of 1.
+TEST_F(DesktopHostTest, TheCurrencyIconsStayClearOfTheLongestBalances) {
+  struct Region {
+    const char* shot;
+    const char* what;
+    int x0, row0, x1, row1;  // pixels, rows from the top
+  };
+  const std::array<Region, 8> regions{{
+      {"yard", "the yard's normal icon", 176, 24, 206, 56},
+      {"yard", "the yard's golden icon", 349, 24, 381, 56},
+      {"gifts", "the menu header's normal icon", 176, 24, 206, 56},
+      {"gifts", "the menu header's golden icon", 349, 24, 381, 56},
+      {"gifts", "a normal gift's icon", 45, 450, 79, 480},
+      {"gifts", "a golden gift's icon", 365, 450, 399, 480},
+      {"packs", "the coin-pack header's normal icon", 176, 24, 206, 56},
+      {"packs", "the coin-pack header's golden icon", 349, 24, 381, 56},
+  }};
+  const auto play = [this](const std::string& name, const std::string& normal,
+                           const std::string& golden) {
+    const std::string data = dir_ + name;
+    pastFirstRun(data, "UPDATE coin SET number = " + normal +
+                           " WHERE id = 1; UPDATE coin SET "
+                           "number = " +
+                           golden +
+                           " WHERE id = 2; INSERT INTO gift (chara_id, "
+                           "anime_id, coin_type, number) VALUES (1, 1, 1, " +
+                           golden + "), (2, 1, 2, " + golden + ");");
+    const HostRun run = scriptPastFirstRun("wait 1.6\nshot " + data +
+                                               "-yard.png\n"
+                                               "tap 560 159\nwait 0.5\nshot " +
+                                               data +
+                                               "-gifts.png\n"
+                                               "tap 422 1096\nwait 0.5\nshot " +
+                                               data + "-packs.png\n",
+                                           data);
+    EXPECT_EQ(run.status, 0) << run.err;
+  };
+  play("big", "999999", "99999");
+  play("one", "1", "1");
+  for (const Region& r : regions) {
+    SCOPED_TRACE(r.what);
+    const SurfacePtr big = readPng(dir_ + "big-" + r.shot + ".png");
+    const SurfacePtr one = readPng(dir_ + "one-" + r.shot + ".png");
+    ASSERT_TRUE(big && one);
+    int differing = 0;
+    int dark = 0;  // the icon's outline: something is drawn there, not a bare plate
+    for (int row = r.row0; row < r.row1; ++row) {
+      for (int x = r.x0; x < r.x1; ++x) {
+        const Pixel a = pixelOf(big, x, row), b = pixelOf(one, x, row);
+        if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        if (b.r + b.g + b.b < 300) ++dark;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(dark, 10);
   }
-  EXPECT_GE(offset, 480) << "a 500-unit drag to the left scrolls the yard about 500 units";
-  EXPECT_LE(offset, 500);
 }
 
 // The rows of a shot between the yard's header and its footer, where an empty yard shows

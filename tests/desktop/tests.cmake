@@ -7,6 +7,7 @@ tasselfin_test(test_desktop_host
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_desktop_host.cpp ${CMAKE_CURRENT_LIST_DIR}/test_host_script.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_desktop_platform.cpp
           ${CMAKE_CURRENT_LIST_DIR}/test_host_quit_mid_download.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/test_alsa_messages.cpp
   LIBS tasselfin_desktop game engine test_support
   ENV ${TASSELFIN_JVM_TEST_ENV}
   LABELS jvm

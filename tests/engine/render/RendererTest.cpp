@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/app/Director.h"
@@ -120,6 +122,71 @@ TEST(RendererLetterbox, HalfSizeFrameScalesAndCentresEveryQuad) {
     const Color4B got = harness.pixel(p.x, p.y);
     EXPECT_TRUE(near(got, p.want)) << describe(got);
   }
+}
+
+// The dim layer's half-opaque fill as copies of a colour strip against SDL's blended rectangle
+// fill, over stripes of many colours: the same pixels to within one level, the same pixels
+// covered.
+TEST_F(RendererTest, SeeThroughFillFromColourStripsMatchesTheBlendedRectangle) {
+  struct Case {
+    const char* label;
+    Color4B color;
+    Affine where;
+    float w, h;
+  };
+  const std::array<Case, 6> cases{{
+      {"the popup's dim", {0, 0, 0, 128}, Affine::identity(), 640, 1136},
+      {"a white half-veil", {255, 255, 255, 128}, Affine::identity(), 640, 1136},
+      {"half-opaque green", {30, 200, 90, 128}, Affine::identity(), 640, 1136},
+      {"a part at fractional places",
+       {20, 40, 200, 128},
+       Affine::translation(100.4f, 200.6f),
+       300.3f,
+       400.5f},
+      {"another opacity: the rectangle either way",
+       {30, 200, 90, 250},
+       Affine::identity(),
+       640,
+       1136},
+      {"one level of red", {255, 0, 0, 1}, Affine::identity(), 640, 1136},
+  }};
+  const auto draw = [this](const Case& c, Renderer::FillMethod method) {
+    renderer().setFillMethod(method);
+    begin();
+    for (int i = 0; i < 64; ++i) {
+      const auto k = static_cast<std::uint8_t>(i * 4);
+      renderer().fillRect(
+          Affine::translation(10.0f * static_cast<float>(i), 0), 10, 1136,
+          {k, static_cast<std::uint8_t>(255 - k), static_cast<std::uint8_t>((i * 37) % 256), 255});
+    }
+    renderer().fillRect(c.where, c.w, c.h, c.color);
+    const std::size_t quads = renderer().quadsThisFrame();
+    renderer().flush();
+    EXPECT_EQ(quads, 65u);
+    return renderer().readPixels(nullptr, 640, 1136);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const SurfacePtr reference = draw(c, Renderer::FillMethod::BlendedRectangle);
+    const SurfacePtr cheap = draw(c, Renderer::FillMethod::ColourStrips);
+    ASSERT_TRUE(reference && cheap);
+    int worst = 0;
+    int changed = 0;
+    for (int y = 0; y < 1136; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const Color4B a = readPixel(reference.get(), x, y);
+        const Color4B b = readPixel(cheap.get(), x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        worst = std::max(worst, d);
+        changed += d > 0 ? 1 : 0;
+      }
+    }
+    EXPECT_LE(worst, 1) << changed << " pixels differ";
+  }
+  // The dim really blends: half-black over the first stripe's green halves it.
+  const Color4B dimmed = readPixel(draw(cases[0], Renderer::FillMethod::ColourStrips).get(), 5, 5);
+  EXPECT_TRUE(near(dimmed, Color4B(0, 127, 0, 255), 1)) << describe(dimmed);
+  renderer().setFillMethod(Renderer::FillMethod::ColourStrips);
 }
 
 }  // namespace

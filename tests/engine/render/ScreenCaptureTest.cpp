@@ -1,5 +1,5 @@
-// Screen capture: the first frame drawn after the request, the whole
-// framebuffer with its letterbox bars, and forced failure.
+// Screen capture: the first frame drawn after the request, the design area
+// without its letterbox bars whatever the frame's size, and forced failure.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr Color4B kRed{255, 0, 0};
 constexpr Color4B kBlue{0, 0, 255};
-constexpr Color4B kBlack{0, 0, 0};
 
 struct Shot {
   int calls = 0;
@@ -93,27 +92,47 @@ TEST_F(ScreenCaptureTest, CapturesTheNextFrameWithoutNodesHiddenBefore) {
   EXPECT_TRUE(near(middle, kBlue)) << describe(middle);
 }
 
-TEST_F(ScreenCaptureTest, CapturesTheWholeFramebufferWithBars) {
-  // 800 × 1136: scale 1, bars of 80 pixels left and right.
-  boot(800, 1136);
-  buildScene();
-  Shot shot;
-  ScreenCapture::captureScreen(shot.callback(), "wide.png");
-  harness->step();
-  ASSERT_TRUE(shot.ok);
-  SurfacePtr png = readPng(shot.path);
-  ASSERT_TRUE(png);
-  EXPECT_EQ(png->w, 800);
-  EXPECT_EQ(png->h, 1136);
-  struct Probe {
-    int x, y;
-    Color4B want;
+TEST_F(ScreenCaptureTest, CapturesTheDesignAreaWithoutARowOfItsBars) {
+  struct Case {
+    const char* label;
+    int frameW, frameH;
+    int wantW, wantH;
   };
-  for (const Probe& p : {Probe{40, 568, kBlack}, Probe{760, 568, kBlack}, Probe{100, 100, kBlue},
-                         Probe{400, 568, kRed}}) {
-    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
-    const Color4B got = readPixel(png.get(), p.x, p.y);
-    EXPECT_TRUE(near(Color4B(got.r, got.g, got.b), p.want)) << describe(got);
+  // Scale and bars: 800 × 1136 has bars of 80 at the sides; 360 × 640 shows the area 639.0 high
+  // from y 0.5; 1080 × 1920 shows it 1917 high from y 1.5; 375 × 667 at 0.5859 is 665.6 high
+  // from y 0.69. A row the area only partly covers is part bar and stays out.
+  const Case cases[] = {
+      {"whole pixels, bars at the sides", 800, 1136, 640, 1136},
+      {"whole pixels, bars above and below", 640, 1200, 640, 1136},
+      {"half-pixel bars", 360, 640, 360, 638},
+      {"phone size, 1.5-pixel bars", 1080, 1920, 1080, 1916},
+      {"fractional scale", 375, 667, 375, 665},
+      {"no bars", 640, 1136, 640, 1136},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    boot(c.frameW, c.frameH);
+    buildScene();
+    Shot shot;
+    ScreenCapture::captureScreen(shot.callback(), "shot.png");
+    harness->step();
+    ASSERT_TRUE(shot.ok);
+    SurfacePtr png = readPng(shot.path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->w, c.wantW);
+    EXPECT_EQ(png->h, c.wantH);
+    // Every pixel of the edge rows and columns is the ground's, none a bar's.
+    int barPixels = 0;
+    for (int x = 0; x < png->w; ++x) {
+      for (int y : {0, png->h - 1}) barPixels += readPixel(png.get(), x, y).b < 200 ? 1 : 0;
+    }
+    for (int y = 0; y < png->h; ++y) {
+      for (int x : {0, png->w - 1}) barPixels += readPixel(png.get(), x, y).b < 200 ? 1 : 0;
+    }
+    EXPECT_EQ(barPixels, 0);
+    const Color4B middle = readPixel(png.get(), png->w / 2, png->h / 2);
+    EXPECT_TRUE(near(Color4B(middle.r, middle.g, middle.b), kRed)) << describe(middle);
+    harness.reset();
   }
 }
 

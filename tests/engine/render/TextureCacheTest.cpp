@@ -1,6 +1,6 @@
 // The texture cache: one texture per resolved path, removal that makes the
-// next load read the file again, and asynchronous loads delivered in a later
-// frame (decoded at once for tests, or on the real worker thread).
+// next load read the file again, the drop of unused pictures at a scene change, and asynchronous
+// loads delivered in a later frame (decoded at once for tests, or on the real worker thread).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/Harness.h"
 #include "support/Images.h"
@@ -45,6 +46,52 @@ TEST_F(TextureCacheTest, OneTexturePerResolvedPath) {
   EXPECT_TRUE(cache().contains(full));
   EXPECT_EQ(cache().textureFor(full), byName);
   EXPECT_EQ(cache().textureFor("ui/icon.png"), byName);
+}
+
+// A scene's pictures go with it: after the frame that replaces it, the cache keeps only what the
+// new scene (or anything else) still holds, and a picture both use is neither dropped nor read
+// again.
+TEST_F(TextureCacheTest, SceneReplacementDropsThePicturesNoNodeUses) {
+  ASSERT_TRUE(harness.assets().write("ui/.keep", ""));
+  struct Picture {
+    const char* name;
+    int w, h;
+  };
+  const std::array<Picture, 4> pictures{
+      {{"shared.png", 20, 10}, {"first.png", 40, 30}, {"second.png", 16, 16}, {"kept.png", 8, 8}}};
+  for (const Picture& p : pictures) {
+    ASSERT_TRUE(writePng(harness.assets().file(std::string("ui/") + p.name), p.w, p.h, kRed));
+  }
+  FileUtils::instance().setSearchPaths({"ui"});
+  const auto sceneWith = [](std::vector<const char*> names) {
+    Scene* scene = Scene::create();
+    for (const char* name : names) scene->addChild(Sprite::create(name));
+    return scene;
+  };
+  Director::instance().runWithScene(sceneWith({"shared.png", "first.png"}));
+  harness.step();
+  // Held outside any scene: it stays whatever the scenes do.
+  RefPtr<Texture> held(cache().textureFor("kept.png"));
+  EXPECT_EQ(cache().size(), 3u);
+  EXPECT_EQ(cache().decodedBytes(), (20u * 10 + 40 * 30 + 8 * 8) * 4);
+  Texture* shared = cache().textureFor("shared.png");
+
+  Director::instance().replaceScene(sceneWith({"shared.png", "second.png"}));
+  harness.step();
+  EXPECT_FALSE(cache().contains(harness.assets().file("ui/first.png")));
+  EXPECT_TRUE(cache().contains(harness.assets().file("ui/second.png")));
+  EXPECT_TRUE(cache().contains(harness.assets().file("ui/kept.png")));
+  EXPECT_EQ(cache().textureFor("shared.png"), shared) << "still in use: not read again";
+  EXPECT_EQ(cache().decodedBytes(), (20u * 10 + 16 * 16 + 8 * 8) * 4);
+
+  // Frames without a replacement keep even a picture nothing holds (a screen may ask again).
+  cache().textureFor("first.png");
+  harness.step();
+  EXPECT_TRUE(cache().contains(harness.assets().file("ui/first.png")));
+  EXPECT_EQ(cache().removeUnusedTextures(), 1u);
+  held.reset();
+  EXPECT_EQ(cache().removeUnusedTextures(), 1u);
+  EXPECT_EQ(cache().size(), 2u);
 }
 
 TEST_F(TextureCacheTest, ARewrittenFileIsReadAgainWhileHoldersKeepTheOld) {

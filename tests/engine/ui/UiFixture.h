@@ -66,6 +66,19 @@ class UiFixture : public ::testing::Test {
   void tap(float x, float y) { harness_->tap(x, y); }
   // Began at from, `steps` evenly spaced moves to `to`, then ended at `to`.
   void drag(Vec2 from, Vec2 to, int steps) { harness_->drag(from, to, steps); }
+  // As drag, but the finger rests at `to` for longer than the speed window before it lifts,
+  // so a scrolling view stays where the finger left it.
+  void dragAndHold(Vec2 from, Vec2 to, int steps) {
+    harness_->touchBegan(0, from.x, from.y);
+    step();
+    for (int i = 1; i <= steps; ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(steps);
+      harness_->touchMoved(0, from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k);
+      step();
+    }
+    advance(0.2f);
+    ended(to.x, to.y);
+  }
   engine::TouchListener* whoWouldClaim(float x, float y) const {
     return harness_->whoWouldClaim(x, y);
   }

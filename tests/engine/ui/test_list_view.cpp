@@ -102,7 +102,7 @@ TEST_F(ListViewTest, DragScrollsAndClampsAtBothEndsWithoutBounce) {
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    drag({320, 700}, {320, 700 + c.fingerDy}, 8);
+    dragAndHold({320, 700}, {320, 700 + c.fingerDy}, 8);
     EXPECT_FLOAT_EQ(list->offset(), c.offsetAfter);
     advance(0.5f);
     EXPECT_FLOAT_EQ(list->offset(), c.offsetAfter);
@@ -305,7 +305,7 @@ TEST_F(ListViewTest, ClippingLimitsHitTestsAndDrawingToTheListRect) {
 
 TEST_F(ListViewTest, OffsetSurvivesAPopupOpeningAndClosing) {
   ListView* list = makeList(5, true);
-  drag({320, 600}, {320, 720}, 4);
+  dragAndHold({320, 600}, {320, 720}, 4);
   ASSERT_FLOAT_EQ(list->offset(), 120);
   engine::ColorLayer* dim = addSwallowingLayer(Color4B(0, 0, 0, 128), 1244);
   // Under the popup the list does not move.
@@ -314,7 +314,7 @@ TEST_F(ListViewTest, OffsetSurvivesAPopupOpeningAndClosing) {
   dim->removeFromParent();
   step();
   EXPECT_FLOAT_EQ(list->offset(), 120);
-  drag({320, 720}, {320, 700}, 2);
+  dragAndHold({320, 720}, {320, 700}, 2);
   EXPECT_FLOAT_EQ(list->offset(), 100);
 }
 
