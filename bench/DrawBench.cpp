@@ -229,6 +229,16 @@ class YardStage {
   engine::Node* popup_ = nullptr;  // the yard owns it
 };
 
+bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* rowA = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+    const auto* rowB = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    if (std::memcmp(rowA, rowB, static_cast<std::size_t>(a->w) * 4) != 0) return false;
+  }
+  return true;
+}
+
 // One frame of the fullest yard, with or without its popup; its raw side replays the engine's
 // SDL calls of a first frame.
 class YardFrame : public Screen {
@@ -238,8 +248,12 @@ class YardFrame : public Screen {
     log_.start();
     stage_.drawEngine(withPopup_);
     log_.stop();
-    // Every quad the engine submitted went through a kept SDL call: nothing drawn is missed.
-    ready_ = log_.draws() > 0 && log_.draws() == stage_.renderer().quadsThisFrame();
+    // The replay draws exactly the engine's picture: nothing drawn is missed or drawn apart.
+    const engine::SurfacePtr drawn = stage_.renderer().readPixels(nullptr, kWidth, kHeight);
+    drawRawFrame();
+    const engine::SurfacePtr replayed = stage_.renderer().readPixels(nullptr, kWidth, kHeight);
+    ready_ = log_.draws() >= stage_.renderer().quadsThisFrame() && samePixels(drawn, replayed);
+    if (!ready_) std::printf("the replay of the yard's SDL calls draws another picture\n");
   }
   bool ready() const override { return ready_; }
   void drawEngineFrame() override { stage_.drawEngine(withPopup_); }

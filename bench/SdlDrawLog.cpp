@@ -6,6 +6,8 @@ extern "C" {
 int __real_SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                              const SDL_FRect* target, double angle, const SDL_FPoint* centre,
                              SDL_RendererFlip flip);
+int __real_SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                          const SDL_Rect* target);
 int __real_SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
 int __real_SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture,
                               const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -69,7 +71,9 @@ void SdlDrawLog::replay(SDL_Renderer* sdl) const {
         SDL_SetTextureColorMod(c.texture, c.modulate.r, c.modulate.g, c.modulate.b);
         SDL_SetTextureAlphaMod(c.texture, c.modulate.a);
         const SDL_FRect* target = c.wholeTarget ? nullptr : &c.target;
-        if (c.flip == SDL_FLIP_NONE && c.angle == 0) {
+        if (c.wholePixels) {
+          __real_SDL_RenderCopy(sdl, c.texture, &c.source, c.wholeTarget ? nullptr : &c.rect);
+        } else if (c.flip == SDL_FLIP_NONE && c.angle == 0) {
           SDL_RenderCopyF(sdl, c.texture, &c.source, target);
         } else {
           __real_SDL_RenderCopyExF(sdl, c.texture, &c.source, target, c.angle, nullptr, c.flip);
@@ -121,6 +125,28 @@ int __wrap_SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const
     log->keep(std::move(c));
   }
   return __real_SDL_RenderCopyExF(renderer, texture, source, target, angle, centre, flip);
+}
+
+int __wrap_SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                          const SDL_Rect* target) {
+  if (SdlDrawLog* log = SdlDrawLog::active()) {
+    SdlDrawLog::Call c;
+    c.kind = SdlDrawLog::Call::Kind::Copy;
+    c.texture = texture;
+    c.wholePixels = true;
+    if (source != nullptr) {
+      c.source = *source;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &c.source.w, &c.source.h);
+    }
+    c.wholeTarget = target == nullptr;
+    if (target != nullptr) c.rect = *target;
+    SDL_GetTextureBlendMode(texture, &c.blend);
+    SDL_GetTextureColorMod(texture, &c.modulate.r, &c.modulate.g, &c.modulate.b);
+    SDL_GetTextureAlphaMod(texture, &c.modulate.a);
+    log->keep(std::move(c));
+  }
+  return __real_SDL_RenderCopy(renderer, texture, source, target);
 }
 
 int __wrap_SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {

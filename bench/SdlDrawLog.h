@@ -47,12 +47,13 @@ class SdlDrawLog {
     SDL_Texture* texture = nullptr;
     SDL_Rect source{};
     SDL_FRect target{};
+    bool wholePixels = false;  // a copy to the integer rectangle `rect`
     bool wholeTarget = false;
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_Color modulate{255, 255, 255, 255};
-    SDL_Rect rect{};  // a fill's rectangle or a clip's
+    SDL_Rect rect{};  // a fill's, a clip's or a whole-pixel copy's rectangle
     bool clipped = false;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
