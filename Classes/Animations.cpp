@@ -185,8 +185,9 @@ Action* Animations::shockAction(int index) {
   std::vector<Action*> steps;
   // The last two sparks come a moment later, so the four do not burst at once.
   if (index >= 2) steps.push_back(engine::Delay::create(0.1f));
-  steps.push_back(engine::Spawn::create(engine::FadeIn::create(0.25f),
-                                        engine::MoveBy::create(0.2f, kOffsets[index])));
+  steps.push_back(engine::Spawn::create(
+      engine::FadeIn::create(0.25f),
+      engine::MoveBy::create(0.2f, kOffsets[static_cast<std::size_t>(index)])));
   steps.push_back(engine::RemoveSelf::create());
   return engine::Sequence::create(steps);
 }

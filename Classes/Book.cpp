@@ -10,6 +10,7 @@
 #include "Constants.h"
 #include "DataControlSQL.h"
 #include "GameTypes.h"
+#include "Masters.h"
 #include "NativeBridge.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
@@ -201,7 +202,7 @@ bool Book::init() {
 }
 
 void Book::setCompletionRate() {
-  const long long cats = static_cast<long long>(Common::getCSV("chara").size());
+  const long long cats = static_cast<long long>(Common::getCSV(masters::Chara::kFile).size());
   const SqlRows met = DataControlSQL::getInstance()->selectData("chara", "id > 0");
   const long long souvenirs = std::count_if(met.begin(), met.end(), [](const SqlRow& row) {
     return DataControlSQL::valueOf(row, "treasure_flag") != 0;
@@ -215,15 +216,15 @@ void Book::setCompletionRate() {
 }
 
 void Book::setList() {
-  const CsvTable cats = Common::getCSV("chara");
+  const CsvTable cats = Common::getCSV(masters::Chara::kFile);
   engine::ListView* list = ScreenFrame::setList(this);
   std::size_t i = 0;
   while (i < cats.size()) {
     engine::Layout* row = ScreenFrame::createTwoCellRow();
     const float rowHeight = row->contentSize().height;
     for (int cell = 0; cell < 2 && i < cats.size(); ++cell, ++i) {
-      const std::string id = Common::csvField(cats, static_cast<int>(i), 0);
-      const std::string name = Common::csvField(cats, static_cast<int>(i), 1);
+      const std::string id = Common::csvField(cats, static_cast<int>(i), masters::Chara::kId);
+      const std::string name = Common::csvField(cats, static_cast<int>(i), masters::Chara::kName);
       const engine::Vec2 centre = ScreenFrame::cellCentre(row, cell);
       const float x = centre.x;
       const SqlRows chara = charaRows(id);
@@ -260,7 +261,7 @@ void Book::setDetailPopup(const std::string& charaId) {
 
   const SqlRows chara = charaRows(charaId);
   const bool met = !chara.empty();
-  const CsvTable cats = Common::getCSV("chara");
+  const CsvTable cats = Common::getCSV(masters::Chara::kFile);
   const int row = Common::stoi(charaId) - 1;
   // A fact of a cat never met, or one its master row lacks, reads as unknown.
   const auto known = [met](const std::string& text) {
@@ -268,7 +269,7 @@ void Book::setDetailPopup(const std::string& charaId) {
   };
 
   addLabel(card, "No." + charaId, {20, kMiddleLeft}, {w * 0.096f, h * 0.817f}, z);
-  addLabel(card, known(Common::csvField(cats, row, 1)), {24, kTopLeft, 360, 24},
+  addLabel(card, known(Common::csvField(cats, row, masters::Chara::kName)), {24, kTopLeft, 360, 24},
            {w * 0.095f, h * 0.81f}, z);
   engine::Button* album =
       addButton(card, "btn_album.png", {w * 0.795f, h * 0.8f}, z, [this, card, charaId] {
@@ -285,22 +286,24 @@ void Book::setDetailPopup(const std::string& charaId) {
     addLabel(card, kUnknownMark, {}, photoAt, z);
   }
   addSprite(card, "bord_photo2.png", photoAt, z);
-  addCardLabel(card, known(Common::csvField(cats, row, 2)), {15, kTopLeft, 250, 40},
-               {w * 0.095f, h * 0.544f}, z);
+  addCardLabel(card, known(Common::csvField(cats, row, masters::Chara::kProfile)),
+               {15, kTopLeft, 250, 40}, {w * 0.095f, h * 0.544f}, z);
 
   const float factsX = w * 0.66f;
   const long long stay = met ? totalStaySeconds(charaId, chara[0]) : 0;
   const int stayMinutes = static_cast<int>(static_cast<double>(stay) / 60);
   addLabel(card, met ? str(stayMinutes) + " min" : kUnknownText, {24, kMiddleLeft},
            {factsX, h * 0.709f}, z);
-  addLabel(card, known(Common::csvField(cats, row, 3)), {24, kMiddleLeft}, {factsX, h * 0.648f}, z);
-  addLabel(card, known(Common::csvField(cats, row, 4)), {24, kMiddleLeft}, {factsX, h * 0.586f}, z);
+  addLabel(card, known(Common::csvField(cats, row, masters::Chara::kAttribute1)), {24, kMiddleLeft},
+           {factsX, h * 0.648f}, z);
+  addLabel(card, known(Common::csvField(cats, row, masters::Chara::kAttribute2)), {24, kMiddleLeft},
+           {factsX, h * 0.586f}, z);
 
   const float toysX = w * 0.6f;
-  const CsvTable toyMaster = Common::getCSV("toy");
+  const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
   const std::vector<int> toys = favouriteToys(charaId);
   for (std::size_t j = 0; j < toys.size(); ++j) {
-    const std::string name = Common::csvField(toyMaster, toys[j] - 1, 1);
+    const std::string name = Common::csvField(toyMaster, toys[j] - 1, masters::Toy::kName);
     addLabel(card, name.empty() ? kUnknownText : name, {18, kMiddleLeft, 200, 16},
              {toysX, h * 0.534f - 40.0f * static_cast<float>(j + 1)}, z);
   }
@@ -314,18 +317,21 @@ void Book::setDetailPopup(const std::string& charaId) {
   if (!met) {
     addCardLabel(card, kUnknownText, {24, kTopLeft}, textAt, z);
   } else if (DataControlSQL::valueOf(chara[0], "treasure_flag") != 0) {
-    const std::string souvenirId = Common::csvField(cats, row, 6);
-    const CsvTable souvenirs = Common::getCSV("souvenir");
+    const std::string souvenirId = Common::csvField(cats, row, masters::Chara::kSouvenirId);
+    const CsvTable souvenirs = Common::getCSV(masters::Souvenir::kFile);
     const int souvenirRow = Common::stoi(souvenirId) - 1;
     addSprite(card, "spitem/spitem_" + souvenirId + ".png", souvenirAt, z);
     const LabelStyle text{24, kTopLeft, 320, 40};
-    const std::string souvenirName = Common::csvField(souvenirs, souvenirRow, 1);
+    const std::string souvenirName =
+        Common::csvField(souvenirs, souvenirRow, masters::Souvenir::kName);
     addCardLabel(card, souvenirName.empty() ? kUnknownText : souvenirName, text, textAt, z);
-    addCardLabel(card, Common::csvField(souvenirs, souvenirRow, 2), text, {w * 0.38f, h * 0.306f},
-                 z);
+    addCardLabel(card, Common::csvField(souvenirs, souvenirRow, masters::Souvenir::kDescription),
+                 text, {w * 0.38f, h * 0.306f}, z);
   } else {
     addSprite(card, "bord_zukan_hatena.png", souvenirAt, z);
-    const int remaining = std::max(0, Common::stoi(Common::csvField(cats, row, 5)) - stayMinutes);
+    const int remaining = std::max(
+        0, Common::stoi(Common::csvField(cats, row, masters::Chara::kSouvenirStayMinutes)) -
+               stayMinutes);
     char text[64];
     std::snprintf(text, sizeof text, "another %d minutes...", remaining);
     addCardLabel(card, text, {24, kTopLeft}, textAt, z);

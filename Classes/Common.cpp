@@ -6,6 +6,7 @@
 
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "Masters.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -151,7 +152,8 @@ bool Common::creditVisit(int charaId, int animeId, int seconds) {
 
 bool Common::insertGift(int charaId, int animeId, int seconds) {
   DataControlSQL* db = DataControlSQL::getInstance();
-  const int rate = stoi(csvField(getCSV("chara"), charaId - 1, 7));
+  const int rate =
+      stoi(csvField(getCSV(masters::Chara::kFile), charaId - 1, masters::Chara::kGiftCoinRate));
   const std::uint32_t r = engine::Random::next() % 100 + 1;
   int coinType = kCoinNormal;
   int coins = 0;
@@ -173,7 +175,8 @@ bool Common::insertGift(int charaId, int animeId, int seconds) {
     return false;
   }
 
-  const std::string toyText = csvField(getCSV("anime"), animeId - 1, 1);
+  const std::string toyText =
+      csvField(getCSV(masters::Anime::kFile), animeId - 1, masters::Anime::kToyId);
   const int toyId = stoi(toyText);
   bool present = false;
   for (const SqlRow& row : db->selectData("favorite", "chara_id = " + str(charaId))) {
@@ -260,11 +263,15 @@ bool Common::acceptsFood(const std::string& filter, int foodId) {
 }
 
 std::vector<Common::VisitCandidate> Common::visitCandidates(int toyId, int foodId) {
-  // Master "anime": 0 id, 1 toy, 2 cat, 3 food filter, 4 weight.
+  using masters::Anime;
   std::vector<VisitCandidate> found;
-  for (const std::vector<std::string>& row : getCSV("anime")) {
-    if (stoi(csvCell(row, 1)) != toyId || !acceptsFood(csvCell(row, 3), foodId)) continue;
-    found.push_back({csvCell(row, 0), csvCell(row, 2), stoi(csvCell(row, 4))});
+  for (const std::vector<std::string>& row : getCSV(Anime::kFile)) {
+    if (stoi(csvCell(row, Anime::kToyId)) != toyId ||
+        !acceptsFood(csvCell(row, Anime::kFoodFilter), foodId)) {
+      continue;
+    }
+    found.push_back({csvCell(row, Anime::kId), csvCell(row, Anime::kCharaId),
+                     stoi(csvCell(row, Anime::kWeight))});
   }
   return found;
 }

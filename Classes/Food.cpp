@@ -9,7 +9,8 @@
 #include "DataControlSQL.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -25,15 +26,7 @@
 
 namespace {
 
-enum FoodColumn : std::size_t {
-  kName = 1,
-  kDescription = 2,
-  kPriceNormal = 3,
-  kPriceGolden = 4,
-  kUnitsPerPurchase = 5,
-  kDurationMinutes = 6,
-};
-constexpr std::size_t kFoodFilterColumn = 3;
+using FoodMaster = masters::Food;
 
 constexpr float kPictureScale = 0.5f;
 constexpr float kPriceRight = 0.965f;
@@ -50,8 +43,8 @@ std::string picture(int foodId) {
 }
 
 bool unlimited(const CsvTable& foods, int row) {
-  return Common::stoi(Common::csvField(foods, row, kPriceNormal)) == 0 &&
-         Common::stoi(Common::csvField(foods, row, kPriceGolden)) == 0;
+  return Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceNormal)) == 0 &&
+         Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceGolden)) == 0;
 }
 
 // The stock as the row shows it: the stored number, "0" without a row (or on a failed select).
@@ -67,13 +60,14 @@ void sendAwayCharas(int foodId, std::time_t now) {
   DataControlSQL* db = DataControlSQL::getInstance();
   const SqlRows toys = db->selectData("toy", "spot_id > 0 and chara_id > 0 and anime_id > 0");
   if (toys.empty()) return;
-  const CsvTable anime = Common::getCSV("anime");
+  const CsvTable anime = Common::getCSV(masters::Anime::kFile);
   for (const SqlRow& toy : toys) {
     const std::time_t a = DataControlSQL::valueOf(toy, "appearance_time");
     const std::time_t d = DataControlSQL::valueOf(toy, "disappearance_time");
     if (now > d) continue;
     const int animeId = DataControlSQL::valueOf(toy, "anime_id");
-    if (Common::acceptsFood(Common::csvField(anime, animeId - 1, kFoodFilterColumn), foodId))
+    if (Common::acceptsFood(Common::csvField(anime, animeId - 1, masters::Anime::kFoodFilter),
+                            foodId))
       continue;
     // Each cat's clearing and credit are one deal inside the placement's: a cat whose either
     // write fails stays, neither paid nor sent away.
@@ -131,7 +125,7 @@ void Food::setCoins() {
 
 void Food::setList() {
   engine::ListView* list = ScreenFrame::setList(this);
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   for (std::size_t i = 0; i < foods.size(); ++i) {
     const int row = static_cast<int>(i);
     const int id = row + 1;
@@ -167,13 +161,14 @@ Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& sto
   food->setPosition(0.15f * w, 0.5f * h);
   item->addChild(food, kZListRowContent);
 
-  engine::Label* name = ScreenFrame::createLabel(Common::csvField(foods, row, kName), nameSize);
+  engine::Label* name =
+      ScreenFrame::createLabel(Common::csvField(foods, row, FoodMaster::kName), nameSize);
   name->setAnchorPoint(0.0f, 0.5f);
   name->setPosition(0.27f * w, 0.7f * h);
   item->addChild(name, kZListRowContent);
 
   engine::Label* description =
-      ScreenFrame::createLabel(Common::csvField(foods, row, kDescription), 18);
+      ScreenFrame::createLabel(Common::csvField(foods, row, FoodMaster::kDescription), 18);
   description->setMaxLineWidth(row == 0 ? 300 : 170);
   description->setLineHeight(20);
   description->setAnchorPoint(0.0f, 1.0f);
@@ -197,8 +192,10 @@ Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& sto
   }
 
   const engine::Vec2 priceAt{kPriceRight * w, 0.78f * h};
-  const bool normalPrice = Common::stoi(Common::csvField(foods, row, kPriceNormal)) != 0;
-  const bool goldenPrice = Common::stoi(Common::csvField(foods, row, kPriceGolden)) != 0;
+  const bool normalPrice =
+      Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceNormal)) != 0;
+  const bool goldenPrice =
+      Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceGolden)) != 0;
   if (normalPrice || goldenPrice) {
     engine::Sprite* icon =
         engine::Sprite::create(normalPrice ? "icon_buy_nomal.png" : "icon_buy_special.png");
@@ -206,7 +203,10 @@ Food::Row Food::createRow(const CsvTable& foods, int row, const std::string& sto
     icon->setPosition(priceAt);
     item->addChild(icon, kZListRowContent);
     DigitCounter::addText(
-        item, Common::csvField(foods, row, normalPrice ? kPriceNormal : kPriceGolden), priceAt,
+        item,
+        Common::csvField(foods, row,
+                         normalPrice ? FoodMaster::kPriceNormal : FoodMaster::kPriceGolden),
+        priceAt,
         {normalPrice ? "number/number%c.png" : "number/spnumber%c.png", ScreenFrame::kPitch, 1,
          kZListRowContent});
   }
@@ -236,11 +236,11 @@ void Food::setAD() {
 }
 
 void Food::setBuyConfirmationPopup(int foodId) {
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   const int row = foodId - 1;
-  const std::string& name = Common::csvField(foods, row, kName);
-  const std::string& normal = Common::csvField(foods, row, kPriceNormal);
-  const std::string& golden = Common::csvField(foods, row, kPriceGolden);
+  const std::string& name = Common::csvField(foods, row, FoodMaster::kName);
+  const std::string& normal = Common::csvField(foods, row, FoodMaster::kPriceNormal);
+  const std::string& golden = Common::csvField(foods, row, FoodMaster::kPriceGolden);
   const Common* common = Common::getInstance();
   std::string currency;
   std::string amount;
@@ -269,12 +269,13 @@ void Food::setBuyConfirmationPopup(int foodId) {
 }
 
 bool Food::setDeal(int foodId) {
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   const int row = foodId - 1;
-  const int normal = Common::stoi(Common::csvField(foods, row, kPriceNormal));
+  const int normal = Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceNormal));
   const int kind = normal != 0 ? kCoinNormal : kCoinGolden;
-  const int price = normal != 0 ? normal : Common::stoi(Common::csvField(foods, row, kPriceGolden));
-  const std::string& unitsText = Common::csvField(foods, row, kUnitsPerPurchase);
+  const int price =
+      normal != 0 ? normal : Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceGolden));
+  const std::string& unitsText = Common::csvField(foods, row, FoodMaster::kUnitsPerPurchase);
 
   DataControlSQL* db = DataControlSQL::getInstance();
   const std::string condition = "id = " + str(foodId);
@@ -293,13 +294,13 @@ bool Food::setDeal(int foodId) {
 }
 
 void Food::setResultPopup(int kind, int foodId) {
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   const int row = foodId - 1;
   std::string message;
   if (kind == 1) {
-    message = "You purchased【" + Common::csvField(foods, row, kName) + "】.";
+    message = "You purchased【" + Common::csvField(foods, row, FoodMaster::kName) + "】.";
   } else {
-    const bool normal = Common::stoi(Common::csvField(foods, row, kPriceNormal)) != 0;
+    const bool normal = Common::stoi(Common::csvField(foods, row, FoodMaster::kPriceNormal)) != 0;
     message = std::string(normal ? kNormalName : kGoldenName) + " is running short.";
   }
   Popup::showResult(this, {picture(foodId), kPictureScale, message}, &Food::createScene, kTagPopup);
@@ -323,9 +324,9 @@ void Food::setSetConfirmationPopup(int foodId, int count) {
 
 bool Food::setFood(int foodId, int count) {
   const std::time_t now = engine::WallClock::now();
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   const long long duration =
-      Common::stoi(Common::csvField(foods, foodId - 1, kDurationMinutes)) * 60LL;
+      Common::stoi(Common::csvField(foods, foodId - 1, FoodMaster::kDurationMinutes)) * 60LL;
   DataControlSQL* db = DataControlSQL::getInstance();
 
   // Without the spot's row there is nowhere to put the food: nothing is placed or taken.
@@ -354,6 +355,6 @@ bool Food::setFood(int foodId, int count) {
   if (!stored) return false;
   Common::getInstance()->currentInvasion.clear();
   Common::getInstance()->placingSpotType = 0;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
   return true;
 }

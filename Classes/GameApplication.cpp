@@ -6,15 +6,27 @@
 #include <string>
 #include <typeinfo>
 
+#include "Book.h"
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "Food.h"
 #include "GameTypes.h"
+#include "Gift.h"
+#include "LoginEvent.h"
 #include "Main.h"
+#include "Masters.h"
 #include "NativeBridge.h"
+#include "Navigator.h"
+#include "Purchase.h"
 #include "PurchaseCredit.h"
+#include "ShopChild.h"
+#include "ShopParent.h"
 #include "Sound.h"
 #include "Splash.h"
+#include "TimeTravel.h"
+#include "Toy.h"
+#include "Tutorial.h"
 #include "engine/app/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/WallClock.h"
@@ -47,8 +59,8 @@ enum PushRow : std::size_t {
 // The text of a "push" row. A short master would otherwise be read past its end; the shipped
 // one has every row, so the empty text only keeps a broken pack from crashing.
 std::string pushText(const CsvTable& push, std::size_t row) {
-  if (row >= push.size() || push[row].size() < 2) return {};
-  return push[row][1];
+  if (row >= push.size() || push[row].size() <= masters::Push::kText) return {};
+  return push[row][masters::Push::kText];
 }
 
 int secondsFrom(std::time_t now, std::time_t later) {
@@ -76,7 +88,23 @@ std::vector<std::time_t> charaArrivalsBeforeInvader(std::time_t now) {
 
 }  // namespace
 
+void GameApplication::registerScreens() {
+  Navigator::registerScreen(Screen::kSplash, &Splash::createScene);
+  Navigator::registerScreen(Screen::kTutorial, &Tutorial::createScene);
+  Navigator::registerScreen(Screen::kLoginEvent, &LoginEvent::createScene);
+  Navigator::registerScreen(Screen::kYard, &Main::createScene);
+  Navigator::registerScreen(Screen::kTimeTravel, &TimeTravel::createScene);
+  Navigator::registerScreen(Screen::kToy, &Toy::createScene);
+  Navigator::registerScreen(Screen::kFood, &Food::createScene);
+  Navigator::registerScreen(Screen::kGift, &Gift::createScene);
+  Navigator::registerScreen(Screen::kBook, &Book::createScene);
+  Navigator::registerScreen(Screen::kShopParent, &ShopParent::createScene);
+  Navigator::registerScreen(Screen::kShopChild, &ShopChild::createScene);
+  Navigator::registerScreen(Screen::kPurchase, &Purchase::createScene);
+}
+
 bool GameApplication::onLaunch() {
+  registerScreens();
   engine::Director& director = engine::Director::instance();
   engine::PurchasePlugin& plugin = engine::PurchasePlugin::instance();
   // Before the start: the store hands over unfinished transactions as it starts, and they must
@@ -109,12 +137,12 @@ bool GameApplication::onLaunch() {
   resetCharaNotification();
 
   Sound::preload();
-  director.runWithScene(Splash::createScene());
+  director.runWithScene(Navigator::createScene(Screen::kSplash));
   return true;
 }
 
 engine::PictureSize GameApplication::largestPicture() {
-  const int areas = std::max(1, static_cast<int>(Common::getCSV("area").size()));
+  const int areas = std::max(1, static_cast<int>(Common::getCSV(masters::Area::kFile).size()));
   return {static_cast<int>(kDesignWidth) * areas, static_cast<int>(kDesignHeight)};
 }
 
@@ -157,7 +185,7 @@ void GameApplication::initContextAttributes() {
 }
 
 void GameApplication::setDailyLocalNotifications() {
-  const CsvTable push = Common::getCSV("push");
+  const CsvTable push = Common::getCSV(masters::Push::kFile);
   NativeBridge::setLocalNotification(pushText(push, kPushReminder1), kDay, kNotificationReminder1);
   NativeBridge::setLocalNotification(pushText(push, kPushReminder2), 2 * kDay,
                                      kNotificationReminder2);
@@ -178,7 +206,7 @@ void GameApplication::setInvasionNotification() {
   const std::time_t now = engine::WallClock::now();
   const std::time_t arrival = DataControlSQL::valueOf(rows[0], "appearance_time");
   if (now >= arrival) return;
-  NativeBridge::setLocalNotification(pushText(Common::getCSV("push"), kPushInvader),
+  NativeBridge::setLocalNotification(pushText(Common::getCSV(masters::Push::kFile), kPushInvader),
                                      secondsFrom(now, arrival), kNotificationInvader);
 }
 
@@ -196,7 +224,7 @@ void GameApplication::setFoodNotification() {
   std::time_t end = expiry;
   const std::time_t leave = awayInvaderLeave();
   if (leave > now && leave < expiry) end = leave;
-  NativeBridge::setLocalNotification(pushText(Common::getCSV("push"), kPushFood),
+  NativeBridge::setLocalNotification(pushText(Common::getCSV(masters::Push::kFile), kPushFood),
                                      secondsFrom(now, end), kNotificationFood);
 }
 
@@ -206,7 +234,7 @@ void GameApplication::resetFoodNotification() {
 
 void GameApplication::setCharaNotification() {
   const std::time_t now = engine::WallClock::now();
-  const std::string text = pushText(Common::getCSV("push"), kPushChara);
+  const std::string text = pushText(Common::getCSV(masters::Push::kFile), kPushChara);
   int id = kNotificationCharaFirst;
   for (const std::time_t arrival : charaArrivalsBeforeInvader(now)) {
     NativeBridge::setLocalNotification(text, secondsFrom(now, arrival), id++);

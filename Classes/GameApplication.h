@@ -26,6 +26,9 @@ class GameApplication : private engine::Application {
   void onEnterForeground() override;
   // 8 bits per colour channel and alpha, 24 depth bits, 8 stencil bits; before the surface is made.
   void initContextAttributes() override;
+  // Tells the navigator how each screen is made; at launch, before the first scene (and by tests
+  // that open screens without a launch). Idempotent.
+  static void registerScreens();
   // The largest picture of the asset pack: the yard's background, one design width for each
   // area of the master and the design height. The launch refuses to decode any larger asset.
   static engine::PictureSize largestPicture();

@@ -6,6 +6,8 @@
 #include "Common.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
@@ -134,7 +136,7 @@ void Gift::setList() {
   engine::ListView* list = ScreenFrame::setList(this);
   const SqlRows gifts = cleanedGifts();
   if (gifts.empty()) return;
-  const CsvTable charas = Common::getCSV("chara");
+  const CsvTable charas = Common::getCSV(masters::Chara::kFile);
   engine::Layout* row = nullptr;
   for (std::size_t j = 0; j < gifts.size(); ++j) {
     const int cell = static_cast<int>(j % 2);
@@ -154,7 +156,7 @@ void Gift::setCloseButton() {
                                [this, waiting = std::move(waiting)] {
                                  Sound::playSE("se_nakigoe");
                                  receiveCoins(waiting);
-                                 ScreenFrame::openYard();
+                                 Navigator::openYard();
                                });
 }
 

@@ -73,7 +73,7 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
       writeFile(filePath_, response.body);
     }
     // Only the request holds it once its screen has gone: then nothing is left to show it on.
-    if (referenceCount() > 1) {
+    if (heldElsewhere()) {
       retain();
       // The bytes just written are the picture, even where a rewrite within the file system's
       // time step left size and time as they were.
@@ -90,7 +90,7 @@ void LazySprite::httpRequestCallback(engine::HttpClient& /*client*/,
 }
 
 void LazySprite::textureLoadCallback(engine::Texture* texture) {
-  if (referenceCount() > 1 && texture != nullptr) {
+  if (heldElsewhere() && texture != nullptr) {
     setTexture(texture);
     setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()),
                                 static_cast<float>(texture->height())));

@@ -10,7 +10,8 @@
 #include "DataControlUD.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kAmountNormal = 1;
-constexpr std::size_t kAmountGolden = 2;
-constexpr std::size_t kWeight = 3;
+using masters::Login;
 
 constexpr float kBoardY = 0.555f;
 constexpr float kIconY = 0.6f;
@@ -53,7 +52,7 @@ int number(const std::vector<std::string>& row, std::size_t column) {
 // In 64 bits, so that no master can overflow the sum.
 long long weightTotal(const CsvTable& rows) {
   long long total = 0;
-  for (const std::vector<std::string>& row : rows) total += number(row, kWeight);
+  for (const std::vector<std::string>& row : rows) total += number(row, Login::kWeight);
   return total;
 }
 
@@ -62,7 +61,7 @@ const std::vector<std::string>& drawRow(const CsvTable& rows, long long total) {
   const long long r = static_cast<long long>(engine::Random::next() % total) + 1;
   long long remaining = total;
   for (const std::vector<std::string>& row : rows) {
-    remaining -= number(row, kWeight);
+    remaining -= number(row, Login::kWeight);
     if (remaining < r) return row;
   }
   // Only negative weights can leave the walk here; the last row ends it as a zero total would.
@@ -72,9 +71,9 @@ const std::vector<std::string>& drawRow(const CsvTable& rows, long long total) {
 // A row gives its normal amount when it has one, else its golden amount; an amount below 1
 // would take coins, so it counts as none.
 Bonus bonusOf(const std::vector<std::string>& row) {
-  const int normal = number(row, kAmountNormal);
+  const int normal = number(row, Login::kAmountNormal);
   if (normal > 0) return {kCoinNormal, normal};
-  const int golden = number(row, kAmountGolden);
+  const int golden = number(row, Login::kAmountGolden);
   if (golden > 0) return {kCoinGolden, golden};
   return {};
 }
@@ -143,7 +142,7 @@ LoginEvent::~LoginEvent() = default;
 bool LoginEvent::init() {
   if (!engine::Layer::init()) return false;
   // No row can be drawn: there is no bonus to give, and the routing opens the yard instead.
-  if (weightTotal(Common::getCSV("login")) < 1) return false;
+  if (weightTotal(Common::getCSV(masters::Login::kFile)) < 1) return false;
   Sound::applySoundSetting();
   Sound::playBGM("bgm_main");
   setBG();
@@ -178,7 +177,7 @@ void LoginEvent::setLoginBonusPopup() {
   const std::time_t last = logins.empty() ? 0 : DataControlSQL::valueOf(logins[0], "login_time");
 
   Bonus bonus;
-  const CsvTable rows = Common::getCSV("login");
+  const CsvTable rows = Common::getCSV(masters::Login::kFile);
   const long long total = weightTotal(rows);
   if (total >= 1) bonus = bonusOf(drawRow(rows, total));
   const bool given = giveBonus(bonus, last, now);
@@ -191,7 +190,7 @@ void LoginEvent::setLoginBonusPopup() {
 
   engine::Button* close = ScreenFrame::createButton("btn_close.png", [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(Main::createScene());
+    Navigator::open(Screen::kYard);
   });
   close->setPosition(boardX, kCloseY * visible.height);
   addChild(close, kZPopupContent);

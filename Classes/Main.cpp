@@ -9,25 +9,21 @@
 #include <vector>
 
 #include "Animations.h"
-#include "Book.h"
 #include "Common.h"
 #include "Constants.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
-#include "Food.h"
 #include "GameTypes.h"
-#include "Gift.h"
+#include "Invasion.h"
+#include "Masters.h"
 #include "NativeBridge.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "RandomDraw.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopChild.h"
-#include "ShopParent.h"
 #include "Sound.h"
-#include "TimeTravel.h"
-#include "Toy.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -130,7 +126,7 @@ bool placing() {
 
 // The food screen, where foods are bought and placed.
 void openFoodScreen() {
-  ScreenFrame::replaceScene(Food::createScene());
+  Navigator::open(Screen::kFood);
 }
 
 engine::Vec2 spotPosition(const std::string& x, const std::string& yFromTop, float height) {
@@ -206,7 +202,7 @@ void Main::setBG() {
   // The container reaches to the last owned area, so a gap in the areas bought still leaves the
   // later one reachable. One select per area of the master, by id, as the yard's statements go.
   int lastOwned = 0;
-  const std::size_t areas = Common::getCSV("area").size();
+  const std::size_t areas = Common::getCSV(masters::Area::kFile).size();
   for (std::size_t row = 0; row < areas; ++row) {
     const int id = static_cast<int>(row) + 1;
     const SqlRows owned =
@@ -271,7 +267,7 @@ void Main::setFood() {
   yard->removeChildByTag(kTagFoodSpotButton);
 
   const std::time_t now = engine::WallClock::now();
-  const CsvTable spotMaster = Common::getCSV("food_spot");
+  const CsvTable spotMaster = Common::getCSV(masters::FoodSpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
   const SqlRows spot = db->selectData("food_spot", "food_id >= 0");
   if (spot.empty()) return;
@@ -280,7 +276,8 @@ void Main::setFood() {
   const std::time_t expiry = column(spot[0], "expiration_time");
   const float height = engine::Director::instance().visibleSize().height;
   const engine::Vec2 place =
-      spotPosition(Common::csvField(spotMaster, 0, 0), Common::csvField(spotMaster, 0, 1), height);
+      spotPosition(Common::csvField(spotMaster, 0, masters::FoodSpot::kX),
+                   Common::csvField(spotMaster, 0, masters::FoodSpot::kYFromTop), height);
 
   const auto setFoodButton = [yard, place] {
     engine::Button* button = ScreenFrame::createButton("btn_food_setti.png", [] {
@@ -321,8 +318,9 @@ void Main::setFood() {
     if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) {
       return false;
     }
-    for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-      const std::string condition = "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, 0)));
+    for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
+      const std::string condition =
+          "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId)));
       const SqlRows toys = db->selectData("toy", condition);
       if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
         continue;
@@ -363,12 +361,12 @@ void Main::setCharasAndToys() {
   auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
   if (yard == nullptr) return;
   const std::time_t now = engine::WallClock::now();
-  const CsvTable toyMaster = Common::getCSV("toy");
-  const CsvTable spotMaster = Common::getCSV("toy_spot");
+  const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
+  const CsvTable spotMaster = Common::getCSV(masters::ToySpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
 
   for (const std::vector<std::string>& toyRow : toyMaster) {
-    const std::string& toyIdText = Common::csvCell(toyRow, 0);
+    const std::string& toyIdText = Common::csvCell(toyRow, masters::Toy::kId);
     const SqlRows toys = db->selectData("toy", "id = " + toyIdText);
     if (toys.empty()) continue;
     const SqlRow& toy = toys[0];
@@ -376,8 +374,9 @@ void Main::setCharasAndToys() {
     if (column(toy, "number") == 0 || spotId == 0) continue;
 
     const int toyId = column(toy, "id");
-    const engine::Vec2 place = spotPosition(Common::csvField(spotMaster, spotId - 1, 2),
-                                            Common::csvField(spotMaster, spotId - 1, 3), height);
+    const engine::Vec2 place =
+        spotPosition(Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kX),
+                     Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kYFromTop), height);
     const int depth = getZOrder(place.y);
     const Visit visit(toy);
 
@@ -423,8 +422,8 @@ void Main::drawCharas() {
   // So do the placed toys: each spot takes the first row standing on it, as a select by spot
   // would, and the pass writes only the row of the spot it is at.
   const SqlRows placed = db->selectData("toy", "spot_id > 0");
-  for (const std::vector<std::string>& spotRow : Common::getCSV("toy_spot")) {
-    const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
+  for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
+    const int spotId = Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId));
     const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
       return column(row, "spot_id") == spotId;
     });
@@ -436,13 +435,17 @@ void Main::drawCharas() {
         chooseCandidate(Common::visitCandidates(toyId, foodId));
     if (!chosen) continue;
 
-    const CsvTable toyMaster = Common::getCSV("toy");
-    const long long arrivalMin = Common::stoi(Common::csvField(toyMaster, toyId - 1, 5));
-    const long long arrivalMax = Common::stoi(Common::csvField(toyMaster, toyId - 1, 6));
-    const CsvTable animeMaster = Common::getCSV("anime");
+    const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
+    const long long arrivalMin =
+        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMinSeconds));
+    const long long arrivalMax =
+        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMaxSeconds));
+    const CsvTable animeMaster = Common::getCSV(masters::Anime::kFile);
     const long long pattern = Common::stoi(chosen->id) - 1;
-    const long long stayMin = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 5));
-    const long long stayMax = 60LL * Common::stoi(Common::csvField(animeMaster, pattern, 6));
+    const long long stayMin = 60LL * Common::stoi(Common::csvField(
+                                         animeMaster, pattern, masters::Anime::kStayMinMinutes));
+    const long long stayMax = 60LL * Common::stoi(Common::csvField(
+                                         animeMaster, pattern, masters::Anime::kStayMaxMinutes));
     // An inverted range has no number in it: the toy waits for a build with sound data.
     const std::optional<long long> delay = RandomDraw::between(arrivalMin, arrivalMax);
     if (!delay) continue;
@@ -455,7 +458,7 @@ void Main::drawCharas() {
                    "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
                        ", appearance_time = " + str(arrival) +
                        ", disappearance_time = " + str(leave),
-                   "spot_id = " + Common::csvCell(spotRow, 0));
+                   "spot_id = " + Common::csvCell(spotRow, masters::ToySpot::kId));
   }
 }
 
@@ -482,7 +485,7 @@ void Main::updateChara(float /*dt*/) {
   const bool arrived = std::any_of(charaAppearanceTimes.begin(), charaAppearanceTimes.end(),
                                    [now](int arrival) { return arrival <= now; });
   if (!arrived) return;
-  engine::Scene* interlude = TimeTravel::createScene();
+  engine::Scene* interlude = Navigator::createScene(Screen::kTimeTravel);
   if (interlude == nullptr) return;
   // One fade is enough: the tick must not start another while this one runs.
   unschedule("updateChara");
@@ -495,47 +498,12 @@ void Main::updateChara(float /*dt*/) {
 namespace {
 
 // Columns of Common's cached visit, in the order of its copy.
-enum InvasionField : std::size_t {
-  kInvasionId,
-  kInvasionType,
-  kInvasionArrival,
-  kInvasionLeave,
-  kInvasionNumber,
-  kInvasionKills,
-  kInvasionVolume,
-  kInvasionFields,
-};
-constexpr const char* kInvasionColumnNames[kInvasionFields] = {
-    "id", "type", "appearance_time", "disappearance_time", "number", "kill_count", "volume"};
-
-constexpr std::time_t kInvaderWalkSeconds = 900;
-constexpr std::time_t kBiteWindowSeconds = 100;
-constexpr int kLastBiteWindow = 2;
-constexpr int kBitesPerFood = 3;
-constexpr int kChaseTaps = 10;
 constexpr float kInvaderTargetRaise = 80;
 constexpr float kSparkRaise = 80;
 constexpr int kSparks = 4;
 // The walk to the food ends a hundredth of a unit off its target when a shake moved the invader
 // on the way; that still counts as standing at the food.
 constexpr float kArrivalTolerance = 0.5f;
-
-std::vector<int> invasionOf(const SqlRow& row) {
-  std::vector<int> visit;
-  visit.reserve(kInvasionFields);
-  for (const char* name : kInvasionColumnNames) visit.push_back(column(row, name));
-  return visit;
-}
-
-std::string byInvasionId(const std::vector<int>& visit) {
-  return "id = " + str(visit[kInvasionId]);
-}
-
-// Ends the food at the invader's leave; a food that ends earlier keeps its own end.
-bool endFoodBy(DataControlSQL* db, std::time_t leave) {
-  return db->updateData("food_spot", "expiration_time = min(expiration_time, " + str(leave) + ")",
-                        "food_id > 0");
-}
 
 bool standsOn(const engine::Node* node, engine::Vec2 target) {
   const engine::Vec2 off = node->position() - target;
@@ -548,44 +516,6 @@ engine::Vec2 randomInvaderPlace(engine::Size content) {
   const std::uint32_t up = engine::Random::next() % 31 + 20;
   return {content.width * static_cast<float>(across) / 100,
           content.height * static_cast<float>(up) / 100};
-}
-
-// The bite window of now: 1 and 2 are the windows in which the food is bitten, 0 the time before
-// them and -1 the time after.
-int biteWindow(std::time_t now, std::time_t arrival) {
-  const std::time_t eating = now - arrival - kInvaderWalkSeconds;
-  if (eating > (kLastBiteWindow + 1) * kBiteWindowSeconds) return -1;
-  if (eating <= kBiteWindowSeconds) return 0;
-  return static_cast<int>((eating - 1) / kBiteWindowSeconds);
-}
-
-// Computes the seconds one bite takes once a food is out; the cache keeps the value even when
-// its write fails.
-void measureBite(DataControlSQL* db, std::vector<int>& visit) {
-  const SqlRows food = db->selectData("food_spot", "food_id > 0");
-  if (food.empty()) return;
-  const double beyondLeave =
-      static_cast<double>(column(food[0], "expiration_time")) - visit[kInvasionLeave];
-  visit[kInvasionVolume] = static_cast<int>(beyondLeave / kBitesPerFood);
-  db->updateData("invasion", "volume = " + str(visit[kInvasionVolume]), byInvasionId(visit));
-}
-
-// At most one bite per tick, one per window. A food shorter than the invader's stay gives no
-// positive bite, and such a food is left as it is rather than lengthened.
-void biteFood(DataControlSQL* db, std::vector<int>& visit, std::time_t now) {
-  if (visit[kInvasionVolume] == 0) measureBite(db, visit);
-  const int window = biteWindow(now, visit[kInvasionArrival]);
-  if (window < 1 || visit[kInvasionNumber] >= window || visit[kInvasionVolume] <= 0) return;
-  const SqlRows food = db->selectData("food_spot", "food_id > 0");
-  if (food.empty()) return;
-  const long long bitten =
-      static_cast<long long>(column(food[0], "expiration_time")) - visit[kInvasionVolume];
-  // The bite and its count go together, or a relaunch would take the same bite again.
-  const bool bit = db->runTransaction([&] {
-    return db->updateData("food_spot", "expiration_time = " + str(bitten), "food_id > 0") &&
-           db->updateData("invasion", "number = " + str(window), byInvasionId(visit));
-  });
-  if (bit) visit[kInvasionNumber] = window;
 }
 
 void addSparks(engine::ScrollView* view, engine::Vec2 at) {
@@ -619,15 +549,7 @@ engine::TouchListener* invaderTouchListener(Main* layer, engine::Sprite* invader
     if (invader->actionByTag(kActionInvaderShock) == nullptr) {
       invader->runAction(Animations::invaderShockAction());
     }
-    std::vector<int>& visit = Common::getInstance()->currentInvasion;
-    const int kills = visit[kInvasionKills] + 1;
-    // The cache follows the row only, so that a lost write cannot skip the tenth tap.
-    if (!DataControlSQL::getInstance()->updateData("invasion", "kill_count = " + str(kills),
-                                                   byInvasionId(visit))) {
-      return true;
-    }
-    visit[kInvasionKills] = kills;
-    if (kills == kChaseTaps) layer->setInvaderEscape();
+    if (Invasion::tap(Common::getInstance()->currentInvasion)) layer->setInvaderEscape();
     return true;
   };
   return listener;
@@ -644,43 +566,30 @@ engine::Sprite* createInvader(Main* layer, engine::ScrollView* view) {
 }  // namespace
 
 void Main::checkInvasionStatus() {
-  const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
-  Common* common = Common::getInstance();
-  for (const SqlRow& row : db->selectData("invasion", "id > 0")) {
-    const std::string byId = "id = " + str(column(row, "id"));
-    const bool awayToCome =
-        column(row, "type") == kInvasionAway && now < column(row, "appearance_time");
-    if (awayToCome && db->deleteData("invasion", byId)) common->currentInvasion.clear();
-    const std::time_t leave = column(row, "disappearance_time");
-    if (leave >= now || !endFoodBy(db, leave)) continue;
-    if (db->deleteData("invasion", byId)) common->currentInvasion.clear();
-  }
-  common->insertInvasion(kInvasionInYard);
+  Invasion::settle(engine::WallClock::now());
 }
 
 void Main::setInvaderStatus() {
   const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
   std::vector<int>& visit = Common::getInstance()->currentInvasion;
-  if (visit.size() != kInvasionFields) {
-    const SqlRows rows = db->selectData("invasion", "id > 0");
+  if (visit.size() != Invasion::kFields) {
+    const SqlRows rows = DataControlSQL::getInstance()->selectData("invasion", "id > 0");
     if (rows.empty()) {
       visit.clear();
       Sound::playBGM("bgm_main");
       return;
     }
-    visit = invasionOf(rows[0]);
+    visit = Invasion::fromRow(rows[0]);
   }
-  const std::time_t arrival = visit[kInvasionArrival];
-  const std::time_t leave = visit[kInvasionLeave];
+  const std::time_t arrival = visit[Invasion::kArrival];
+  const std::time_t leave = visit[Invasion::kLeave];
   if (now < arrival) {
     Sound::playBGM("bgm_main");
     invaderStatus = 0;
     return;
   }
   if (now > leave) {
-    if (!endFoodBy(db, leave)) return;
+    if (!Invasion::endFoodBy(leave)) return;
     setFood();
     invaderStatus = 4;
     return;
@@ -694,15 +603,16 @@ void Main::setInvaderStatus() {
     Sound::playBGM("bgm_noraneko");
     invader = createInvader(this, view);
   }
-  if (now <= arrival + kInvaderWalkSeconds) {
+  if (now <= arrival + Invasion::kWalkSeconds) {
     if (created) invader->setPosition(randomInvaderPlace(view->innerSize()));
     invaderStatus = 1;
     return;
   }
   if (invaderTarget == engine::Vec2()) {
-    const CsvTable spot = Common::getCSV("food_spot");
-    invaderTarget = {Common::stof(Common::csvField(spot, 0, 0)),
-                     view->innerSize().height - Common::stof(Common::csvField(spot, 0, 1)) +
+    const CsvTable spot = Common::getCSV(masters::FoodSpot::kFile);
+    invaderTarget = {Common::stof(Common::csvField(spot, 0, masters::FoodSpot::kX)),
+                     view->innerSize().height -
+                         Common::stof(Common::csvField(spot, 0, masters::FoodSpot::kYFromTop)) +
                          kInvaderTargetRaise};
   }
   if (created) invader->setPosition(invaderTarget);
@@ -710,7 +620,7 @@ void Main::setInvaderStatus() {
     invaderStatus = 2;
     return;
   }
-  biteFood(db, visit, now);
+  Invasion::bite(visit, now);
   invaderStatus = 3;
 }
 
@@ -757,11 +667,8 @@ void Main::setInvaderEscape() {
     invader->runAction(Animations::invaderEscapeAction(invader->position()));
   }
   Common* common = Common::getInstance();
-  if (common->currentInvasion.size() != kInvasionFields) return;
-  if (!DataControlSQL::getInstance()->deleteData("invasion",
-                                                 byInvasionId(common->currentInvasion))) {
-    return;
-  }
+  if (common->currentInvasion.size() != Invasion::kFields) return;
+  if (!Invasion::end(common->currentInvasion)) return;
   common->currentInvasion.clear();
   invaderStatus = 0;
   common->insertInvasion(kInvasionInYard);
@@ -770,9 +677,10 @@ void Main::setInvaderEscape() {
 // --- header, footer and badges -----------------------------------------------------------------
 
 void Main::setFoodConfirmationPopup(int foodId) {
-  const CsvTable foods = Common::getCSV("food");
-  const bool unlimited = Common::stoi(Common::csvField(foods, foodId - 1, 3)) == 0 &&
-                         Common::stoi(Common::csvField(foods, foodId - 1, 4)) == 0;
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
+  const bool unlimited =
+      Common::stoi(Common::csvField(foods, foodId - 1, masters::Food::kPriceNormal)) == 0 &&
+      Common::stoi(Common::csvField(foods, foodId - 1, masters::Food::kPriceGolden)) == 0;
   if (unlimited) {
     openFoodScreen();
     return;
@@ -801,7 +709,7 @@ void Main::setHeader() {
   };
 
   addToHeader(ScreenFrame::createButton("btn_kakinplus.png",
-                                        [] { ScreenFrame::openPurchase(kPurchaseFromYard); }),
+                                        [] { Navigator::openPurchase(kPurchaseFromYard); }),
               0.86f);
   if (placing()) return;
   addToHeader(ScreenFrame::createButton("btn_camera_off.png", "btn_camera_on.png",
@@ -845,17 +753,12 @@ void Main::setMenu() {
     return;
   }
   // The toy screen, the shop, the picture book and the gift screen.
-  using Opener = engine::Scene* (*)();
-  const Opener screens[4] = {Toy::createScene, ShopParent::createScene, Book::createScene,
-                             Gift::createScene};
+  const Screen screens[4] = {Screen::kToy, Screen::kShopParent, Screen::kBook, Screen::kGift};
   for (int i = 0; i < 4; ++i) {
-    std::function<void()> open;
-    if (screens[i] != nullptr) {
-      open = [screen = screens[i]] {
-        Sound::playSE("se_kettei");
-        ScreenFrame::replaceScene(screen());
-      };
-    }
+    const std::function<void()> open = [screen = screens[i]] {
+      Sound::playSE("se_kettei");
+      Navigator::open(screen);
+    };
     engine::Button* button =
         ScreenFrame::addFooterButton(this, "btn_footer_" + str(i + 1) + ".png",
                                      {0.125f + 0.25f * static_cast<float>(i), 0.14f}, open);
@@ -1028,7 +931,7 @@ void Main::setCamera(int mode) {
       });
   engine::Button* close = ScreenFrame::createButton("btn_footer_close.png", [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::openYard();
+    Navigator::openYard();
   });
   close->setPosition(visible.width * 0.5f, visible.height * 0.12f);
   overlay->addChild(close, kZCameraButtons);
@@ -1042,15 +945,16 @@ void Main::setScopeButtons() {
   if (yard == nullptr) return;
   const float height = visibleSize().height;
   const SqlRows rows = DataControlSQL::getInstance()->selectData("toy", "anime_id > 0");
-  const CsvTable spots = Common::getCSV("toy_spot");
+  const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
   for (const SqlRow& row : rows) {
     const int animeId = column(row, "anime_id");
     auto* chara = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagCharaBase + animeId));
     if (chara == nullptr) continue;
     auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
     const long long spot = column(row, "spot_id") - 1;
-    const float x = Common::stof(Common::csvField(spots, spot, 2));
-    const float y = height - Common::stof(Common::csvField(spots, spot, 3)) +
+    const float x = Common::stof(Common::csvField(spots, spot, masters::ToySpot::kX));
+    const float y = height -
+                    Common::stof(Common::csvField(spots, spot, masters::ToySpot::kYFromTop)) +
                     chara->contentSize().height * chara->scale() * 0.5f;
     const int charaId = column(row, "chara_id");
     engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
@@ -1287,7 +1191,7 @@ void Main::checkTreasures() {
   const SqlRows food = db->selectData("food_spot", "food_id >= 0");
   const std::time_t foodId = food.empty() ? 0 : column(food[0], "food_id");
   const std::time_t expiry = food.empty() ? 0 : column(food[0], "expiration_time");
-  const CsvTable charaMaster = Common::getCSV("chara");
+  const CsvTable charaMaster = Common::getCSV(masters::Chara::kFile);
 
   for (const Visit& visit : begun) {
     const auto chara = std::find_if(waiting.begin(), waiting.end(), [&visit](const SqlRow& row) {
@@ -1300,7 +1204,8 @@ void Main::checkTreasures() {
     const long long total =
         column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
     const long long threshold =
-        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1, 5));
+        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1,
+                                             masters::Chara::kSouvenirStayMinutes));
     if (total < threshold) continue;
     if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
     waiting.erase(chara);
@@ -1333,16 +1238,18 @@ void Main::setTreasurePopup() {
   addSprite("ttl_spget.png", {x0, visible.height * 0.74f});
   addSprite("bord1.png", {x0, visible.height * 0.5f});
 
-  const std::string souvenirId = Common::csvField(Common::getCSV("chara"), charaId - 1, 6);
+  const std::string souvenirId = Common::csvField(Common::getCSV(masters::Chara::kFile),
+                                                  charaId - 1, masters::Chara::kSouvenirId);
   addSprite("spitem/spitem_" + souvenirId + ".png", {x0, visible.height * 0.61f});
-  const CsvTable souvenirs = Common::getCSV("souvenir");
+  const CsvTable souvenirs = Common::getCSV(masters::Souvenir::kFile);
   const long long souvenir = Common::stoi(souvenirId) - 1;
-  engine::Label* name = ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 1), 24);
+  engine::Label* name =
+      ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, masters::Souvenir::kName), 24);
   name->setAnchorPoint(0.5f, 1.0f);
   name->setPosition(x0, visible.height * 0.53f);
   popup->addChild(name, kZPopupContent);
-  engine::Label* description =
-      ScreenFrame::createLabel(Common::csvField(souvenirs, souvenir, 2), 24);
+  engine::Label* description = ScreenFrame::createLabel(
+      Common::csvField(souvenirs, souvenir, masters::Souvenir::kDescription), 24);
   description->setMaxLineWidth(480);
   description->setLineHeight(40);
   description->setAnchorPoint(0.5f, 1.0f);
@@ -1367,23 +1274,25 @@ void Main::setToySpots(int spotType) {
   auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
   if (yard == nullptr) return;
   const float height = engine::Director::instance().visibleSize().height;
-  const CsvTable spots = Common::getCSV("toy_spot");
+  const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
   DataControlSQL* db = DataControlSQL::getInstance();
-  for (const std::vector<std::string>& areaRow : Common::getCSV("area")) {
-    const int areaId = Common::stoi(Common::csvCell(areaRow, 0));
+  for (const std::vector<std::string>& areaRow : Common::getCSV(masters::Area::kFile)) {
+    const int areaId = Common::stoi(Common::csvCell(areaRow, masters::Area::kId));
     const SqlRows owned = db->selectData("area", "id = " + str(areaId));
     if (owned.empty() || column(owned[0], "number") == 0) continue;
     for (const std::vector<std::string>& spotRow : spots) {
-      if (Common::stoi(Common::csvCell(spotRow, 1)) != areaId ||
-          Common::stoi(Common::csvCell(spotRow, 4)) != spotType) {
+      if (Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kAreaId)) != areaId ||
+          Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kSpotType)) != spotType) {
         continue;
       }
-      const int spotId = Common::stoi(Common::csvCell(spotRow, 0));
+      const int spotId = Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId));
       engine::Button* button =
           ScreenFrame::createButton("btn_space.png", [this, spotId] { checkToySpot(spotId); });
       button->setAnchorPoint(0.5f, 0.0f);
-      button->setPosition(static_cast<float>(Common::stoi(Common::csvCell(spotRow, 2))),
-                          height - static_cast<float>(Common::stoi(Common::csvCell(spotRow, 3))));
+      button->setPosition(
+          static_cast<float>(Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kX))),
+          height - static_cast<float>(
+                       Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kYFromTop))));
       yard->addChild(button, kZButtons, kTagToySpotBase + spotId);
     }
   }
@@ -1446,12 +1355,13 @@ bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) 
   engine::Node* yard = childByTag(kTagScrollView);
   if (yard != nullptr) {
     yard->removeChildByTag(kTagToySpotBase + spotId);
-    const CsvTable spots = Common::getCSV("toy_spot");
+    const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
     const float height = engine::Director::instance().visibleSize().height;
     engine::Sprite* toy = engine::Sprite::create(format("toy/toy_%d.png", toyId));
     toy->setAnchorPoint(0.5f, 0.0f);
-    toy->setPosition(spotPosition(Common::csvField(spots, spotId - 1, 2),
-                                  Common::csvField(spots, spotId - 1, 3), height));
+    toy->setPosition(spotPosition(Common::csvField(spots, spotId - 1, masters::ToySpot::kX),
+                                  Common::csvField(spots, spotId - 1, masters::ToySpot::kYFromTop),
+                                  height));
     yard->addChild(toy, kZToyJustPlaced, kTagToyBase + toyId);
   }
   Common::getInstance()->placingSpotType = 0;
@@ -1488,19 +1398,7 @@ bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
 }
 
 void Main::setBackToReferer() {
-  Common* common = Common::getInstance();
-  if (common->yardReferer == kYardFromToy) {
-    ScreenFrame::replaceScene(Toy::createScene());
-    return;
-  }
-  if (common->yardReferer == kYardFromShopChild) {
-    common->shopCategory = kShopToys;
-    ScreenFrame::replaceScene(ShopChild::createScene());
-    return;
-  }
-  // No known referer: the yard comes back, so a toy placed never leaves the player under the
-  // layer that holds every touch.
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::backFromPlacement();
 }
 
 // --- store-review prompt -----------------------------------------------------------------------

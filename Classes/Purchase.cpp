@@ -1,19 +1,14 @@
 #include "Purchase.h"
 
-#include "Book.h"
 #include "Common.h"
 #include "DigitCounter.h"
-#include "Food.h"
 #include "GameTypes.h"
-#include "Gift.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "PurchaseCredit.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopChild.h"
-#include "ShopParent.h"
 #include "Sound.h"
-#include "Toy.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -32,36 +27,7 @@ constexpr const char* kPollKey = "updateCoin";
 constexpr int kTagCreditWaiting = 3000;
 constexpr const char* kCreditWaitingText = "Your \"Golden dried bonito\" will arrive soon.";
 
-enum PackColumn : std::size_t {
-  kKey = 0,
-  kName = 1,
-  kDescription = 2,
-  kPriceDigits = 3,
-};
-
-// The screen a close returns to for each code; the screens of later steps are added here.
-engine::Scene* refererScene(int code) {
-  switch (code) {
-    case kPurchaseFromYard:
-    case kPurchaseFromLoginEvent:
-      Common::getInstance()->placingSpotType = 0;
-      return Main::createScene();
-    case kPurchaseFromShopParent:
-      return ShopParent::createScene();
-    case kPurchaseFromShopChild:
-      return ShopChild::createScene();
-    case kPurchaseFromToy:
-      return Toy::createScene();
-    case kPurchaseFromFood:
-      return Food::createScene();
-    case kPurchaseFromGift:
-      return Gift::createScene();
-    case kPurchaseFromBook:
-      return Book::createScene();
-    default:
-      return nullptr;
-  }
-}
+using Pack = masters::Purchase;
 
 }  // namespace
 
@@ -116,31 +82,32 @@ void Purchase::setCoins() {
 
 void Purchase::setList() {
   engine::ListView* list = ScreenFrame::setList(this);
-  for (const std::vector<std::string>& pack : Common::getCSV("purchase")) {
+  for (const std::vector<std::string>& pack : Common::getCSV(masters::Purchase::kFile)) {
     engine::Layout* row = ScreenFrame::createOneItemRow();
     const engine::Size size = row->contentSize();
     const float w = size.width;
     const float h = size.height;
 
     engine::Sprite* picture =
-        engine::Sprite::create("kakin" + Common::csvCell(pack, kKey) + ".png");
+        engine::Sprite::create("kakin" + Common::csvCell(pack, Pack::kKey) + ".png");
     picture->setAnchorPoint(0.5f, 0.5f);
     picture->setPosition(0.15f * w, 0.5f * h);
     row->addChild(picture, kZListRowContent);
 
-    engine::Label* name = ScreenFrame::createLabel(Common::csvCell(pack, kName), 20);
+    engine::Label* name = ScreenFrame::createLabel(Common::csvCell(pack, Pack::kName), 20);
     name->setAnchorPoint(0.0f, 0.5f);
     name->setPosition(0.27f * w, 0.7f * h);
     row->addChild(name, kZListRowContent);
 
-    engine::Label* description = ScreenFrame::createLabel(Common::csvCell(pack, kDescription), 20);
+    engine::Label* description =
+        ScreenFrame::createLabel(Common::csvCell(pack, Pack::kDescription), 20);
     description->setMaxLineWidth(300);
     description->setLineHeight(24);
     description->setAnchorPoint(0.0f, 1.0f);
     description->setPosition(name->position().x, 0.55f * h);
     row->addChild(description, kZListRowContent);
 
-    const std::string& price = Common::csvCell(pack, kPriceDigits);
+    const std::string& price = Common::csvCell(pack, Pack::kPriceDigits);
     const float priceRight = 0.965f * w;
     DigitCounter::addText(row, price, {priceRight, 0.78f * h},
                           {"number/spnumber%c.png", ScreenFrame::kPitch, 1, kZListRowContent});
@@ -151,7 +118,7 @@ void Purchase::setList() {
     mark->setPosition(firstRight - kCurrencyMarkOffset, 0.78f * h);
     row->addChild(mark, kZListRowContent);
 
-    const std::string product = "coin" + Common::csvCell(pack, kKey);
+    const std::string product = "coin" + Common::csvCell(pack, Pack::kKey);
     engine::Button* buy = ScreenFrame::createButton("btn_buy.png", [this, product] {
       Sound::playSE("se_kettei");
       engine::PurchasePlugin::instance().purchase(product);
@@ -169,7 +136,7 @@ void Purchase::setList() {
 void Purchase::setCloseButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_close.png", {0.5f, 0.12f}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(refererScene(Common::getInstance()->purchaseReferer));
+    Navigator::closePurchase();
   });
 }
 

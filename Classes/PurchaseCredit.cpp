@@ -6,6 +6,7 @@
 #include "Constants.h"
 #include "DataControlSQL.h"
 #include "GameTypes.h"
+#include "Masters.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/WallClock.h"
@@ -13,17 +14,14 @@
 
 namespace {
 
-constexpr std::size_t kKeyColumn = 0;
-constexpr std::size_t kAmountColumn = 4;
-
 // The golden coins of the pack the identifier names; none for a short identifier or an unknown
 // key.
 std::optional<int> packAmount(const std::string& storeIdentifier) {
   if (storeIdentifier.size() <= kStoreIdentifierPrefixLength) return std::nullopt;
   const std::string key = storeIdentifier.substr(kStoreIdentifierPrefixLength);
-  for (const std::vector<std::string>& pack : Common::getCSV("purchase")) {
-    if (Common::csvCell(pack, kKeyColumn) == key) {
-      return Common::stoi(Common::csvCell(pack, kAmountColumn));
+  for (const std::vector<std::string>& pack : Common::getCSV(masters::Purchase::kFile)) {
+    if (Common::csvCell(pack, masters::Purchase::kKey) == key) {
+      return Common::stoi(Common::csvCell(pack, masters::Purchase::kAmountGolden));
     }
   }
   return std::nullopt;

@@ -5,8 +5,7 @@
 #include "Common.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
-#include "Purchase.h"
+#include "Navigator.h"
 #include "Sound.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Label.h"
@@ -66,8 +65,8 @@ void ScreenFrame::setHeader(engine::Node* screen, const Header& header) {
       addCentred(screen, header.plate,
                  {visible.width * header.plateAt.x, visible.height * header.plateAt.y}, kZHeader);
   if (header.purchaseReferer != 0) {
-    engine::Button* coinPlus =
-        createButton("btn_kakinplus.png", [code = header.purchaseReferer] { openPurchase(code); });
+    engine::Button* coinPlus = createButton(
+        "btn_kakinplus.png", [code = header.purchaseReferer] { Navigator::openPurchase(code); });
     coinPlus->setPosition(visible.width * kCoinPlusX, plate->position().y);
     screen->addChild(coinPlus, kZButtons);
   }
@@ -129,7 +128,7 @@ engine::Vec2 ScreenFrame::cellCentre(const engine::Layout* row, int cell) {
 void ScreenFrame::setCloseButton(engine::Node* screen) {
   addFooterButton(screen, "btn_footer_close.png", {0.5f, kCloseY}, [] {
     Sound::playSE("se_cancel");
-    openYard();
+    Navigator::openYard();
   });
 }
 
@@ -174,15 +173,4 @@ engine::Label* ScreenFrame::createLabel(const std::string& text, float size) {
 void ScreenFrame::replaceScene(engine::Scene* scene) {
   if (scene == nullptr) return;
   engine::Director::instance().replaceScene(scene);
-}
-
-void ScreenFrame::openPurchase(int purchaseReferer) {
-  Sound::playSE("se_kettei");
-  Common::getInstance()->purchaseReferer = purchaseReferer;
-  replaceScene(Purchase::createScene());
-}
-
-void ScreenFrame::openYard() {
-  Common::getInstance()->placingSpotType = 0;
-  replaceScene(Main::createScene());
 }

@@ -77,8 +77,4 @@ class ScreenFrame {
   static engine::Label* createLabel(const std::string& text, float size);
   // Replaces the running scene at once; a null scene changes nothing.
   static void replaceScene(engine::Scene* scene);
-  // The coin-plus button's action: "se_kettei", purchaseReferer := code, the purchase screen.
-  static void openPurchase(int purchaseReferer);
-  // The close button's action after its sound: placement off and a new yard.
-  static void openYard();
 };

@@ -9,11 +9,11 @@
 #include "DataControlSQL.h"
 #include "DigitCounter.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopParent.h"
 #include "Sound.h"
 #include "ToyPutAway.h"
 #include "engine/app/Director.h"
@@ -27,15 +27,8 @@
 
 namespace {
 
-enum ItemColumn : std::size_t {
-  kName = 1,
-  kDescription = 2,
-  kPriceNormal = 3,
-  kPriceGolden = 4,
-  kAmountNormal = 5,
-  kAmountGolden = 6,
-  kSpotType = 7,
-};
+// Every sold master opens with the same columns; the rest are read through their own master.
+using Item = masters::ShopItem;
 
 // The exchange master's two rows: golden coins for normal ones, and the other way round.
 constexpr int kExchangeToNormal = 1;
@@ -68,11 +61,11 @@ int category() {
 std::string masterOf(int shopCategory) {
   switch (shopCategory) {
     case kShopToys:
-      return "toy";
+      return masters::Toy::kFile;
     case kShopAreas:
-      return "area";
+      return masters::Area::kFile;
     case kShopExchange:
-      return "exchange";
+      return masters::Exchange::kFile;
     default:
       return "";
   }
@@ -99,12 +92,13 @@ Coins firstOf(const CsvTable& master, int row, std::size_t normalColumn, std::si
 
 // What an item costs: its normal-coin price when it has one, else its golden-coin price.
 Coins priceOf(const CsvTable& master, int itemId) {
-  return firstOf(master, itemId - 1, kPriceNormal, kPriceGolden);
+  return firstOf(master, itemId - 1, Item::kPriceNormal, Item::kPriceGolden);
 }
 
 // What an exchange pays out, by the same rule.
 Coins receiveOf(const CsvTable& master, int itemId) {
-  return firstOf(master, itemId - 1, kAmountNormal, kAmountGolden);
+  return firstOf(master, itemId - 1, masters::Exchange::kAmountNormal,
+                 masters::Exchange::kAmountGolden);
 }
 
 const char* coinName(int kind) {
@@ -260,8 +254,8 @@ void ShopChild::setList() {
     if (shopCategory == kShopExchange && id > kExchangeToGolden) continue;
 
     engine::Layout* item =
-        createItemRow(pictureOf(shopCategory, id), Common::csvField(master, row, kName),
-                      Common::csvField(master, row, kDescription));
+        createItemRow(pictureOf(shopCategory, id), Common::csvField(master, row, Item::kName),
+                      Common::csvField(master, row, Item::kDescription));
 
     const auto buy = [this, id] {
       Sound::playSE("se_kettei");
@@ -272,7 +266,7 @@ void ShopChild::setList() {
       // Each exchange shows the currency it is paid with.
       const bool toNormal = id == kExchangeToNormal;
       addPrice(item, toNormal ? kCoinGolden : kCoinNormal,
-               Common::csvField(master, row, toNormal ? kPriceGolden : kPriceNormal));
+               Common::csvField(master, row, toNormal ? Item::kPriceGolden : Item::kPriceNormal));
       addRowButton(item, "btn_change.png", buy);
     } else if (!ownedRow(table, id, &owned)) {
       addPrice(item, price.kind, price.text);
@@ -298,14 +292,14 @@ void ShopChild::setList() {
 void ShopChild::setBackButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_back.png", {0.25f, kFooterY}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::replaceScene(ShopParent::createScene());
+    Navigator::open(Screen::kShopParent);
   });
 }
 
 void ShopChild::setCloseButton() {
   ScreenFrame::addFooterButton(this, "btn_footer_closemini.png", {0.75f, kFooterY}, [] {
     Sound::playSE("se_cancel");
-    ScreenFrame::openYard();
+    Navigator::openYard();
   });
 }
 
@@ -316,7 +310,7 @@ void ShopChild::setAD() {
 void ShopChild::setBuyConfirmationPopup(int itemId) {
   const int shopCategory = category();
   const CsvTable master = Common::getCSV(masterOf(shopCategory));
-  const std::string& name = Common::csvField(master, itemId - 1, kName);
+  const std::string& name = Common::csvField(master, itemId - 1, Item::kName);
 
   // Area N follows area N - 1; the first area has none before it.
   SqlRow previous;
@@ -393,14 +387,15 @@ void ShopChild::setResultPopup(int kind, int itemId) {
     case kResultDone:
       message = shopCategory == kShopExchange
                     ? "Exchanged."
-                    : "You purchased【" + Common::csvField(master, itemId - 1, kName) + "】.";
+                    : "You purchased【" + Common::csvField(master, itemId - 1, Item::kName) + "】.";
       break;
     case kResultShort:
       message = std::string(coinName(priceOf(master, itemId).kind)) + " is running short.";
       break;
     case kResultPreviousArea:
-      message = "At first, you need to purchase " + Common::csvField(master, itemId - 2, kName) +
-                " to purchase " + Common::csvField(master, itemId - 1, kName) + ".";
+      message = "At first, you need to purchase " +
+                Common::csvField(master, itemId - 2, Item::kName) + " to purchase " +
+                Common::csvField(master, itemId - 1, Item::kName) + ".";
       break;
     case kResultPutAway:
       message = "You put this food away.";
@@ -423,11 +418,12 @@ void ShopChild::resetToy(int toyId) {
 }
 
 void ShopChild::setToySpotScene(int toyId) {
-  const CsvTable toys = Common::getCSV("toy");
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
   if (toyId < 1 || static_cast<std::size_t>(toyId) > toys.size()) return;
   Common* common = Common::getInstance();
-  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, kSpotType));
+  common->placingSpotType =
+      Common::stoi(Common::csvField(toys, toyId - 1, masters::Toy::kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromShopChild;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }

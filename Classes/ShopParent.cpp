@@ -8,9 +8,9 @@
 #include "DataControlUD.h"
 #include "GameTypes.h"
 #include "LazySprite.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopChild.h"
 #include "Sound.h"
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
@@ -147,7 +147,7 @@ void ShopParent::callbackListView(engine::ListView* list, engine::ListView::Even
   Common::getInstance()->shopCategory = list->selectedIndex() + 1;
   if (type != engine::ListView::EventType::SelectionEnd) return;
   Sound::playSE("se_kettei");
-  ScreenFrame::replaceScene(ShopChild::createScene());
+  Navigator::open(Screen::kShopChild);
 }
 
 std::string ShopParent::houseAdHost() {

@@ -6,10 +6,8 @@
 #include "Constants.h"
 #include "DataControlUD.h"
 #include "GameTypes.h"
-#include "LoginEvent.h"
-#include "Main.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
-#include "Tutorial.h"
 #include "TutorialSeed.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -30,9 +28,10 @@ constexpr float kFadeSeconds = 0.5f;
 engine::Scene* firstRunScene() {
   if (DataControlUD::loadBool(kSkipTutorialKey)) {
     const std::optional<TutorialSeed::Seed> seed = TutorialSeed::walkThrough();
-    if (seed && TutorialSeed::store(*seed, engine::WallClock::now())) return Main::createScene();
+    if (seed && TutorialSeed::store(*seed, engine::WallClock::now()))
+      return Navigator::createScene(Screen::kYard);
   }
-  return Tutorial::createScene();
+  return Navigator::createScene(Screen::kTutorial);
 }
 
 // The screen that is due: the tutorial until it is complete, then the login bonus on a new
@@ -41,9 +40,9 @@ engine::Scene* firstScene() {
   Common* common = Common::getInstance();
   if (!common->checkTutorialComplete()) return firstRunScene();
   if (common->checkLoginEvents()) {
-    if (engine::Scene* bonus = LoginEvent::createScene()) return bonus;
+    if (engine::Scene* bonus = Navigator::createScene(Screen::kLoginEvent)) return bonus;
   }
-  return Main::createScene();
+  return Navigator::createScene(Screen::kYard);
 }
 
 void route() {

@@ -2,7 +2,7 @@
 
 #include "Common.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Navigator.h"
 #include "ScreenFactory.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -21,7 +21,7 @@ constexpr float kFadeSeconds = 0.5f;
 // screen stays rather than leave the player nowhere.
 void returnToYard() {
   Common::getInstance()->placingSpotType = 0;
-  engine::Scene* yard = Main::createScene();
+  engine::Scene* yard = Navigator::createScene(Screen::kYard);
   if (yard == nullptr) return;
   engine::Director::instance().replaceScene(
       engine::TransitionFade::create(kFadeSeconds, yard, engine::Color4B::white()));

@@ -7,11 +7,11 @@
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
-#include "ShopParent.h"
 #include "Sound.h"
 #include "ToyPutAway.h"
 #include "engine/app/Director.h"
@@ -24,11 +24,7 @@
 
 namespace {
 
-enum ToyColumn : std::size_t {
-  kToyId = 0,
-  kToyName = 1,
-  kToySpotType = 7,
-};
+using ToyMaster = masters::Toy;
 
 constexpr float kShopButtonScale = 0.6f;
 constexpr float kShopButtonX = 0.88f;
@@ -56,7 +52,7 @@ std::vector<OwnedToy> ownedToys(const CsvTable& toys) {
   std::vector<OwnedToy> owned;
   DataControlSQL* db = DataControlSQL::getInstance();
   for (const std::vector<std::string>& master : toys) {
-    const std::string& id = Common::csvCell(master, kToyId);
+    const std::string& id = Common::csvCell(master, ToyMaster::kId);
     const SqlRows rows = db->selectData("toy", "id = " + id);
     if (rows.empty() || DataControlSQL::valueOf(rows[0], "number") == 0) continue;
     owned.push_back({Common::stoi(id), DataControlSQL::valueOf(rows[0], "spot_id")});
@@ -100,7 +96,7 @@ void Toy::setHeader() {
   const engine::Size visible = engine::Director::instance().visibleSize();
   engine::Button* shop = ScreenFrame::createButton("btn_footer_2.png", [] {
     Sound::playSE("se_kettei");
-    ScreenFrame::replaceScene(ShopParent::createScene());
+    Navigator::open(Screen::kShopParent);
   });
   shop->setScale(kShopButtonScale);
   shop->setPosition(visible.width * kShopButtonX, visible.height * kShopButtonY);
@@ -113,7 +109,7 @@ void Toy::setCoins() {
 
 void Toy::setList() {
   engine::ListView* list = ScreenFrame::setList(this);
-  const CsvTable toys = Common::getCSV("toy");
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
   const std::vector<OwnedToy> owned = ownedToys(toys);
   engine::Layout* row = nullptr;
   for (std::size_t j = 0; j < owned.size(); ++j) {
@@ -128,7 +124,8 @@ void Toy::setList() {
     background->setPosition(centre);
     row->addChild(background, kZListRowContent);
 
-    engine::Label* name = ScreenFrame::createLabel(Common::csvField(toys, toyId - 1, kToyName), 24);
+    engine::Label* name =
+        ScreenFrame::createLabel(Common::csvField(toys, toyId - 1, ToyMaster::kName), 24);
     name->setMaxLineWidth(kNameWidth);
     name->setLineHeight(kNameLineHeight);
     name->setAnchorPoint(0.5f, 0.5f);
@@ -169,13 +166,13 @@ void Toy::setAD() {
 }
 
 void Toy::setToySpotScene(int toyId) {
-  const CsvTable toys = Common::getCSV("toy");
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
   if (toyId < 1 || static_cast<std::size_t>(toyId) > toys.size()) return;
   Common* common = Common::getInstance();
-  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, kToySpotType));
+  common->placingSpotType = Common::stoi(Common::csvField(toys, toyId - 1, ToyMaster::kSpotType));
   common->placingToyId = toyId;
   common->yardReferer = kYardFromToy;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }
 
 void Toy::setTidyConfirmationPopup(int toyId) {

@@ -11,7 +11,8 @@
 #include "DigitCounter.h"
 #include "Food.h"
 #include "GameTypes.h"
-#include "Main.h"
+#include "Masters.h"
+#include "Navigator.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -48,13 +49,8 @@ constexpr float kCategoryRowsY[] = {0.76f, 0.592f, 0.424f};
 constexpr const char* kNormalName = "Normal dried bonito";
 constexpr const char* kGoldenName = "Golden dried bonito";
 
-enum ToyColumn : std::size_t {
-  kToyName = 1,
-  kToyDescription = 2,
-  kPriceNormal = 3,
-  kPriceGolden = 4
-};
-enum SpotColumn : std::size_t { kSpotId = 0, kSpotArea = 1, kSpotX = 2, kSpotY = 3, kSpotType = 4 };
+using ToyMaster = masters::Toy;
+using masters::ToySpot;
 
 engine::Size visible() {
   return engine::Director::instance().visibleSize();
@@ -75,9 +71,10 @@ engine::Vec2 masterPoint(const std::string& x, const std::string& yFromTop) {
 }
 
 engine::Vec2 foodSpotPoint() {
-  const CsvTable spot = Common::getCSV("food_spot");
+  const CsvTable spot = Common::getCSV(masters::FoodSpot::kFile);
   if (spot.empty()) return masterPoint("", "");
-  return masterPoint(Common::csvCell(spot[0], 0), Common::csvCell(spot[0], 1));
+  return masterPoint(Common::csvCell(spot[0], masters::FoodSpot::kX),
+                     Common::csvCell(spot[0], masters::FoodSpot::kYFromTop));
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const std::string& picture, engine::Vec2 anchor,
@@ -206,19 +203,19 @@ void Tutorial::setToyList(engine::Node* layer, bool placeStep) {
       addBoard(layer, placeStep ? "tutorial3.png" : "tutorial2.png", kListBoardY);
 
   engine::ListView* list = addStillList(layer);
-  const CsvTable toys = Common::getCSV("toy");
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
   for (std::size_t i = 0; i < toys.size(); ++i) {
     const std::vector<std::string>& toy = toys[i];
     const int id = static_cast<int>(i) + 1;
-    const std::string& normal = Common::csvCell(toy, kPriceNormal);
-    const std::string& golden = Common::csvCell(toy, kPriceGolden);
+    const std::string& normal = Common::csvCell(toy, ToyMaster::kPriceNormal);
+    const std::string& golden = Common::csvCell(toy, ToyMaster::kPriceGolden);
     if (Common::stoi(normal) == 0 && Common::stoi(golden) == 0) continue;
     const int kind = Common::stoi(normal) != 0 ? kCoinNormal : kCoinGolden;
     const std::string& price = kind == kCoinNormal ? normal : golden;
 
     engine::Layout* row = ShopChild::createItemRow(ShopChild::pictureOf(kShopToys, id),
-                                                   Common::csvCell(toy, kToyName),
-                                                   Common::csvCell(toy, kToyDescription));
+                                                   Common::csvCell(toy, ToyMaster::kName),
+                                                   Common::csvCell(toy, ToyMaster::kDescription));
     if (placeStep && i == 0) {
       ShopChild::addRowButton(row, "btn_setti.png", [this, id] {
         Sound::playSE("se_kettei");
@@ -229,7 +226,7 @@ void Tutorial::setToyList(engine::Node* layer, bool placeStep) {
       ShopChild::addPrice(row, kind, price);
       std::function<void()> onBuy;
       if (!placeStep && i == 0) {
-        onBuy = [this, board, id, kind, name = Common::csvCell(toy, kToyName), price] {
+        onBuy = [this, board, id, kind, name = Common::csvCell(toy, ToyMaster::kName), price] {
           Sound::playSE("se_kettei");
           board->removeFromParent();
           setBuyPopup(id, kind, name, price);
@@ -278,14 +275,14 @@ void Tutorial::setTutorial5() {
   setYardStage(layer, 0, 0, false);
   bool spotOne = false;
   engine::Vec2 pointer;
-  for (const std::vector<std::string>& spot : Common::getCSV("toy_spot")) {
-    if (Common::stoi(Common::csvCell(spot, kSpotArea)) != 1 ||
-        Common::stoi(Common::csvCell(spot, kSpotType)) != 1) {
+  for (const std::vector<std::string>& spot : Common::getCSV(masters::ToySpot::kFile)) {
+    if (Common::stoi(Common::csvCell(spot, ToySpot::kAreaId)) != 1 ||
+        Common::stoi(Common::csvCell(spot, ToySpot::kSpotType)) != 1) {
       continue;
     }
-    const int id = Common::stoi(Common::csvCell(spot, kSpotId));
+    const int id = Common::stoi(Common::csvCell(spot, ToySpot::kId));
     const engine::Vec2 p =
-        masterPoint(Common::csvCell(spot, kSpotX), Common::csvCell(spot, kSpotY));
+        masterPoint(Common::csvCell(spot, ToySpot::kX), Common::csvCell(spot, ToySpot::kYFromTop));
     std::function<void()> onEnded;
     if (id == 1) {
       spotOne = true;
@@ -328,7 +325,7 @@ void Tutorial::setTutorial7() {
   engine::Button* board = addBoard(layer, "tutorial5.png", kListBoardY);
 
   engine::ListView* list = addStillList(layer);
-  const CsvTable foods = Common::getCSV("food");
+  const CsvTable foods = Common::getCSV(masters::Food::kFile);
   for (std::size_t i = 0; i < foods.size(); ++i) {
     const int id = static_cast<int>(i) + 1;
     std::function<void()> onPlace;
@@ -430,7 +427,7 @@ void Tutorial::finish(const TutorialSeed::Visit& visit) {
   seed.goldenCoins = tutorialGoldenCoins;
   // The yard opens only on what is stored; otherwise board 8 stays for another tap.
   if (!TutorialSeed::store(seed, engine::WallClock::now())) return;
-  ScreenFrame::replaceScene(Main::createScene());
+  Navigator::open(Screen::kYard);
 }
 
 engine::Button* Tutorial::addBoard(engine::Node* layer, const std::string& picture, float y,

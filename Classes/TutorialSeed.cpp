@@ -5,18 +5,11 @@
 #include "Common.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
+#include "Masters.h"
 #include "RandomDraw.h"
 #include "engine/platform/Log.h"
 
 namespace {
-
-enum AnimeColumn : std::size_t {
-  kAnimeStayMin = 5,
-  kAnimeStayMax = 6,
-};
-constexpr std::size_t kToyPriceNormal = 3;
-constexpr std::size_t kToyPriceGolden = 4;
-constexpr std::size_t kFoodDurationMinutes = 6;
 
 constexpr int kFirstToy = 1;
 constexpr int kFirstFood = 1;
@@ -47,10 +40,12 @@ std::optional<TutorialSeed::Visit> TutorialSeed::drawVisit(int toyId, int foodId
                         "master anime has no visit pattern for toy %d and food %d", toyId, foodId);
     return std::nullopt;
   }
-  const CsvTable anime = Common::getCSV("anime");
+  const CsvTable anime = Common::getCSV(masters::Anime::kFile);
   const long long row = Common::stoi(chosen->id) - 1;
-  const long long stayMin = 60LL * Common::stoi(Common::csvField(anime, row, kAnimeStayMin));
-  const long long stayMax = 60LL * Common::stoi(Common::csvField(anime, row, kAnimeStayMax));
+  const long long stayMin =
+      60LL * Common::stoi(Common::csvField(anime, row, masters::Anime::kStayMinMinutes));
+  const long long stayMax =
+      60LL * Common::stoi(Common::csvField(anime, row, masters::Anime::kStayMaxMinutes));
   const long long stay = RandomDraw::between(stayMin, stayMax).value_or(stayMin);
   return Visit{chosen->id, chosen->charaId, static_cast<int>(std::max(0LL, stay))};
 }
@@ -59,9 +54,11 @@ std::optional<TutorialSeed::Seed> TutorialSeed::walkThrough() {
   Seed seed;
   seed.toyId = kFirstToy;
   seed.foodId = kFirstFood;
-  const CsvTable toys = Common::getCSV("toy");
-  const int normal = Common::stoi(Common::csvField(toys, kFirstToy - 1, kToyPriceNormal));
-  const int golden = Common::stoi(Common::csvField(toys, kFirstToy - 1, kToyPriceGolden));
+  const CsvTable toys = Common::getCSV(masters::Toy::kFile);
+  const int normal =
+      Common::stoi(Common::csvField(toys, kFirstToy - 1, masters::Toy::kPriceNormal));
+  const int golden =
+      Common::stoi(Common::csvField(toys, kFirstToy - 1, masters::Toy::kPriceGolden));
   if (normal != 0) {
     seed.normalCoins = std::max(0, kStartNormalCoins - normal);
   } else {
@@ -83,9 +80,9 @@ bool TutorialSeed::store(const Seed& seed, std::time_t now) {
   if (seed.toyId == 0 || seed.foodId == 0 || animeId == 0 || charaId == 0) return false;
 
   if (!isStored()) {
-    const CsvTable foods = Common::getCSV("food");
-    const long long duration =
-        60LL * Common::stoi(Common::csvField(foods, seed.foodId - 1, kFoodDurationMinutes));
+    const CsvTable foods = Common::getCSV(masters::Food::kFile);
+    const long long duration = 60LL * Common::stoi(Common::csvField(
+                                          foods, seed.foodId - 1, masters::Food::kDurationMinutes));
     const std::string toy = str(seed.toyId);
     const std::string chara = str(charaId);
     const std::vector<DataControlSQL::Insert> rows = {

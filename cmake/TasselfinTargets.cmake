@@ -1,5 +1,21 @@
 # Helpers shared by every folder's CMakeLists.
 
+# The stricter warnings the project's own code is held to, on top of the -Wall -Wextra every
+# target gets. Tests keep the common set: GoogleTest's macros compare and convert in ways these
+# flags would report on every assertion, and what a test checks is not production arithmetic.
+set(TASSELFIN_STRICT_WARNINGS
+  -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wpedantic
+  -Wnon-virtual-dtor -Woverloaded-virtual)
+
+# tasselfin_strict_warnings(TARGET...)
+# Turns the stricter warnings on for the targets' own sources (headers of other projects are
+# system headers and stay quiet).
+function(tasselfin_strict_warnings)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE ${TASSELFIN_STRICT_WARNINGS})
+  endforeach()
+endfunction()
+
 # tasselfin_test(NAME SOURCES... [LIBS libs...] [ENV VAR=value...] [LABELS labels...]
 #                [WHOLE_SHARDS N])
 # One GoogleTest executable; each test case runs in its own process through

@@ -200,7 +200,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
   for (;;) {
     const int code = getopt_long(argc, args.data(), ":h", kLongOptions, nullptr);
     if (code == -1) break;
-    const std::string arg = optind > 0 && optind <= argc ? args[optind - 1] : "";
+    const std::string arg =
+        optind > 0 && optind <= argc ? args[static_cast<std::size_t>(optind - 1)] : "";
     const std::string value = optarg != nullptr ? optarg : "";
     switch (code) {
       case 'h':
@@ -283,8 +284,8 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions* out, std
     }
   }
   if (optind < argc) {
-    *error =
-        std::string("unexpected argument '") + args[optind] + "': tasselfin takes options only";
+    *error = std::string("unexpected argument '") + args[static_cast<std::size_t>(optind)] +
+             "': tasselfin takes options only";
     return false;
   }
   *out = options;

@@ -10,15 +10,15 @@ namespace engine {
 
 Animate* Animate::create(const std::vector<std::string>& files, float delay) {
   if (files.empty() || !(delay > 0)) return nullptr;
-  auto* animate = new Animate(files, delay);
-  animate->autorelease();
-  return animate;
+  return createAutoreleased<Animate>(files, delay);
 }
 
-Animate::Animate(std::vector<std::string> files, float delay)
-    : TimedAction(static_cast<double>(delay) * static_cast<double>(files.size())),
-      files_(std::move(files)),
-      delay_(delay) {}
+bool Animate::init(std::vector<std::string> files, float delay) {
+  setDuration(static_cast<double>(delay) * static_cast<double>(files.size()));
+  files_ = std::move(files);
+  delay_ = delay;
+  return true;
+}
 
 Animate::~Animate() = default;
 

@@ -35,11 +35,13 @@ class Animate : public TimedAction {
   void update(double t) override;
 
  private:
-  Animate(std::vector<std::string> files, float delay);
+  friend class Creator;
+  Animate() = default;
+  bool init(std::vector<std::string> files, float delay);
   void restore();
 
   std::vector<std::string> files_;
-  float delay_;
+  float delay_ = 0;
   Sprite* sprite_ = nullptr;  // the target, when it is a sprite
   bool captured_ = false;
   std::size_t shown_ = 0;  // index of the frame on display, files_.size() for none yet

@@ -3,15 +3,11 @@
 namespace engine {
 
 Call* Call::create(std::function<void()> fn) {
-  auto* call = new Call(std::move(fn));
-  call->autorelease();
-  return call;
+  return createAutoreleased<Call>(std::move(fn));
 }
 
 Call* Call::clone() const {
-  auto* copy = new Call(fn_);
-  copy->autorelease();
-  return copy;
+  return create(fn_);
 }
 
 void Call::update(double) {

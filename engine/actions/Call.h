@@ -20,7 +20,12 @@ class Call : public TimedAction {
   void update(double t) override;
 
  private:
-  explicit Call(std::function<void()> fn) : TimedAction(0), fn_(std::move(fn)) {}
+  friend class Creator;
+  Call() = default;
+  bool init(std::function<void()> fn) {
+    fn_ = std::move(fn);
+    return true;
+  }
   std::function<void()> fn_;
 };
 

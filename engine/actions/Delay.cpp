@@ -3,15 +3,11 @@
 namespace engine {
 
 Delay* Delay::create(float seconds) {
-  auto* delay = new Delay(seconds > 0 ? seconds : 0);
-  delay->autorelease();
-  return delay;
+  return createAutoreleased<Delay>(seconds > 0 ? seconds : 0);
 }
 
 Delay* Delay::clone() const {
-  auto* copy = new Delay(duration());
-  copy->autorelease();
-  return copy;
+  return createAutoreleased<Delay>(duration());
 }
 
 }  // namespace engine

@@ -13,7 +13,12 @@ class Delay : public TimedAction {
   Delay* clone() const override;
 
  private:
-  explicit Delay(double seconds) : TimedAction(seconds) {}
+  friend class Creator;
+  Delay() = default;
+  bool init(double seconds) {
+    setDuration(seconds);
+    return true;
+  }
 };
 
 }  // namespace engine

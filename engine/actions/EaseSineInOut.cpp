@@ -8,17 +8,18 @@ namespace engine {
 EaseSineInOut* EaseSineInOut::create(Action* action) {
   auto* inner = dynamic_cast<TimedAction*>(action);
   if (inner == nullptr) return nullptr;
-  auto* ease = new EaseSineInOut(inner);
-  ease->autorelease();
-  return ease;
+  return createAutoreleased<EaseSineInOut>(inner);
 }
 
-EaseSineInOut::EaseSineInOut(TimedAction* inner) : TimedAction(inner->duration()), inner_(inner) {
+bool EaseSineInOut::init(TimedAction* inner) {
+  setDuration(inner->duration());
+  inner_ = inner;
   inner_->retain();
+  return true;
 }
 
 EaseSineInOut::~EaseSineInOut() {
-  inner_->release();
+  if (inner_) inner_->release();
 }
 
 EaseSineInOut* EaseSineInOut::clone() const {

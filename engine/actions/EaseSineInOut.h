@@ -21,9 +21,12 @@ class EaseSineInOut : public TimedAction {
   static double ease(double t);
 
  private:
-  explicit EaseSineInOut(TimedAction* inner);
+  friend class Creator;
+  EaseSineInOut() = default;
+  // Takes a reference on inner.
+  bool init(TimedAction* inner);
 
-  TimedAction* inner_;
+  TimedAction* inner_ = nullptr;
   double clock_ = 0;
   double innerClock_ = 0;
 };

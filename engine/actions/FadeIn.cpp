@@ -3,9 +3,7 @@
 namespace engine {
 
 FadeIn* FadeIn::create(float seconds) {
-  auto* action = new FadeIn(seconds > 0 ? seconds : 0);
-  action->autorelease();
-  return action;
+  return createAutoreleased<FadeIn>(seconds > 0 ? seconds : 0);
 }
 
 FadeIn* FadeIn::clone() const {

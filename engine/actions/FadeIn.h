@@ -13,7 +13,9 @@ class FadeIn : public FadeTo {
   FadeIn* clone() const override;
 
  private:
-  explicit FadeIn(double seconds) : FadeTo(seconds, 255) {}
+  friend class Creator;
+  FadeIn() = default;
+  bool init(double seconds) { return FadeTo::init(seconds, 255); }
 };
 
 }  // namespace engine

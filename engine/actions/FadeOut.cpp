@@ -3,9 +3,7 @@
 namespace engine {
 
 FadeOut* FadeOut::create(float seconds) {
-  auto* action = new FadeOut(seconds > 0 ? seconds : 0);
-  action->autorelease();
-  return action;
+  return createAutoreleased<FadeOut>(seconds > 0 ? seconds : 0);
 }
 
 FadeOut* FadeOut::clone() const {

@@ -13,7 +13,9 @@ class FadeOut : public FadeTo {
   FadeOut* clone() const override;
 
  private:
-  explicit FadeOut(double seconds) : FadeTo(seconds, 0) {}
+  friend class Creator;
+  FadeOut() = default;
+  bool init(double seconds) { return FadeTo::init(seconds, 0); }
 };
 
 }  // namespace engine

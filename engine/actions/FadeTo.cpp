@@ -7,9 +7,7 @@
 namespace engine {
 
 FadeTo* FadeTo::create(float seconds, std::uint8_t opacity) {
-  auto* action = new FadeTo(seconds > 0 ? seconds : 0, opacity);
-  action->autorelease();
-  return action;
+  return createAutoreleased<FadeTo>(seconds > 0 ? seconds : 0, opacity);
 }
 
 FadeTo* FadeTo::clone() const {

@@ -18,11 +18,17 @@ class FadeTo : public TimedAction {
   std::uint8_t goal() const { return goal_; }
 
  protected:
-  FadeTo(double seconds, std::uint8_t opacity) : TimedAction(seconds), goal_(opacity) {}
+  FadeTo() = default;
+  bool init(double seconds, std::uint8_t opacity) {
+    setDuration(seconds);
+    goal_ = opacity;
+    return true;
+  }
   void update(double t) override;
 
  private:
-  std::uint8_t goal_;
+  friend class Creator;
+  std::uint8_t goal_ = 255;
   std::uint8_t start_ = 255;
   bool captured_ = false;
 };

@@ -5,9 +5,7 @@
 namespace engine {
 
 FlipX* FlipX::create(bool flipped) {
-  auto* action = new FlipX(flipped);
-  action->autorelease();
-  return action;
+  return createAutoreleased<FlipX>(flipped);
 }
 
 FlipX* FlipX::clone() const {

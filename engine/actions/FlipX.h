@@ -17,8 +17,13 @@ class FlipX : public TimedAction {
   void update(double t) override;
 
  private:
-  explicit FlipX(bool flipped) : TimedAction(0), flipped_(flipped) {}
-  bool flipped_;
+  friend class Creator;
+  FlipX() = default;
+  bool init(bool flipped) {
+    flipped_ = flipped;
+    return true;
+  }
+  bool flipped_ = false;
 };
 
 }  // namespace engine

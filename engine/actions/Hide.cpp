@@ -5,9 +5,7 @@
 namespace engine {
 
 Hide* Hide::create() {
-  auto* hide = new Hide();
-  hide->autorelease();
-  return hide;
+  return createAutoreleased<Hide>();
 }
 
 Hide* Hide::clone() const {

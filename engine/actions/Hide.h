@@ -16,7 +16,9 @@ class Hide : public TimedAction {
   void update(double t) override;
 
  private:
-  Hide() : TimedAction(0) {}
+  friend class Creator;
+  Hide() = default;
+  bool init() { return true; }
 };
 
 }  // namespace engine

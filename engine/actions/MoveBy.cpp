@@ -16,9 +16,7 @@ void setAxis(Vec2& v, int i, float value) {
 }  // namespace
 
 MoveBy* MoveBy::create(float seconds, Vec2 offset) {
-  auto* move = new MoveBy(seconds > 0 ? seconds : 0, offset);
-  move->autorelease();
-  return move;
+  return createAutoreleased<MoveBy>(seconds > 0 ? seconds : 0, offset);
 }
 
 MoveBy* MoveBy::clone() const {

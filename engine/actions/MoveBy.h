@@ -19,7 +19,12 @@ class MoveBy : public TimedAction {
   void startWithTarget(Node* target) override;
 
  protected:
-  MoveBy(double seconds, Vec2 offset) : TimedAction(seconds), offset_(offset) {}
+  MoveBy() = default;
+  bool init(double seconds, Vec2 offset) {
+    setDuration(seconds);
+    offset_ = offset;
+    return true;
+  }
   void update(double t) override;
   // Where an axis left alone ends, and the whole change, once the start position is known.
   virtual Vec2 endFor(Vec2 start) const;
@@ -27,6 +32,7 @@ class MoveBy : public TimedAction {
   Vec2 offset_;
 
  private:
+  friend class Creator;
   bool captured_ = false;
   bool drifted_[2] = {false, false};
   Vec2 start_;

@@ -3,9 +3,7 @@
 namespace engine {
 
 MoveTo* MoveTo::create(float seconds, Vec2 point) {
-  auto* move = new MoveTo(seconds > 0 ? seconds : 0, point);
-  move->autorelease();
-  return move;
+  return createAutoreleased<MoveTo>(seconds > 0 ? seconds : 0, point);
 }
 
 MoveTo* MoveTo::clone() const {

@@ -20,7 +20,12 @@ class MoveTo : public MoveBy {
   Vec2 deltaFor(Vec2 start) const override;
 
  private:
-  MoveTo(double seconds, Vec2 point) : MoveBy(seconds, Vec2()), point_(point) {}
+  friend class Creator;
+  MoveTo() = default;
+  bool init(double seconds, Vec2 point) {
+    point_ = point;
+    return MoveBy::init(seconds, Vec2());
+  }
   Vec2 point_;
 };
 

@@ -5,9 +5,7 @@
 namespace engine {
 
 RemoveSelf* RemoveSelf::create() {
-  auto* action = new RemoveSelf();
-  action->autorelease();
-  return action;
+  return createAutoreleased<RemoveSelf>();
 }
 
 RemoveSelf* RemoveSelf::clone() const {

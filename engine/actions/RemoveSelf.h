@@ -17,7 +17,9 @@ class RemoveSelf : public TimedAction {
   void update(double t) override;
 
  private:
-  RemoveSelf() : TimedAction(0) {}
+  friend class Creator;
+  RemoveSelf() = default;
+  bool init() { return true; }
 };
 
 }  // namespace engine

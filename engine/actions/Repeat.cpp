@@ -5,18 +5,19 @@ namespace engine {
 Repeat* Repeat::create(Action* action, int times) {
   auto* inner = dynamic_cast<TimedAction*>(action);
   if (inner == nullptr) return nullptr;
-  auto* repeat = new Repeat(inner, times > 0 ? times : 0);
-  repeat->autorelease();
-  return repeat;
+  return createAutoreleased<Repeat>(inner, times > 0 ? times : 0);
 }
 
-Repeat::Repeat(TimedAction* inner, int times)
-    : TimedAction(inner->duration() * times), inner_(inner), times_(times) {
+bool Repeat::init(TimedAction* inner, int times) {
+  setDuration(inner->duration() * times);
+  inner_ = inner;
+  times_ = times;
   inner_->retain();
+  return true;
 }
 
 Repeat::~Repeat() {
-  inner_->release();
+  if (inner_) inner_->release();
 }
 
 Repeat* Repeat::clone() const {

@@ -19,10 +19,13 @@ class Repeat : public TimedAction {
   double advance(double dt) override;
 
  private:
-  Repeat(TimedAction* inner, int times);
+  friend class Creator;
+  Repeat() = default;
+  // Takes a reference on inner.
+  bool init(TimedAction* inner, int times);
 
-  TimedAction* inner_;
-  int times_;
+  TimedAction* inner_ = nullptr;
+  int times_ = 0;
   int cycles_ = 0;
   bool innerStarted_ = false;
 };

@@ -7,18 +7,18 @@ namespace engine {
 RepeatForever* RepeatForever::create(Action* action) {
   auto* inner = dynamic_cast<TimedAction*>(action);
   if (inner == nullptr) return nullptr;
-  auto* repeat = new RepeatForever(inner);
-  repeat->autorelease();
-  return repeat;
+  return createAutoreleased<RepeatForever>(inner);
 }
 
-RepeatForever::RepeatForever(TimedAction* inner)
-    : TimedAction(std::numeric_limits<double>::infinity()), inner_(inner) {
+bool RepeatForever::init(TimedAction* inner) {
+  setDuration(std::numeric_limits<double>::infinity());
+  inner_ = inner;
   inner_->retain();
+  return true;
 }
 
 RepeatForever::~RepeatForever() {
-  inner_->release();
+  if (inner_) inner_->release();
 }
 
 RepeatForever* RepeatForever::clone() const {

@@ -19,9 +19,12 @@ class RepeatForever : public TimedAction {
   double advance(double dt) override;
 
  private:
-  explicit RepeatForever(TimedAction* inner);
+  friend class Creator;
+  RepeatForever() = default;
+  // Takes a reference on inner.
+  bool init(TimedAction* inner);
 
-  TimedAction* inner_;
+  TimedAction* inner_ = nullptr;
   bool innerStarted_ = false;
 };
 

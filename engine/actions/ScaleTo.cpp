@@ -5,9 +5,7 @@
 namespace engine {
 
 ScaleTo* ScaleTo::create(float seconds, float scale) {
-  auto* action = new ScaleTo(seconds > 0 ? seconds : 0, scale);
-  action->autorelease();
-  return action;
+  return createAutoreleased<ScaleTo>(seconds > 0 ? seconds : 0, scale);
 }
 
 ScaleTo* ScaleTo::clone() const {

@@ -18,8 +18,14 @@ class ScaleTo : public TimedAction {
   void update(double t) override;
 
  private:
-  ScaleTo(double seconds, float scale) : TimedAction(seconds), goal_(scale) {}
-  float goal_;
+  friend class Creator;
+  ScaleTo() = default;
+  bool init(double seconds, float scale) {
+    setDuration(seconds);
+    goal_ = scale;
+    return true;
+  }
+  float goal_ = 1;
   float start_ = 1;
   bool captured_ = false;
 };

@@ -16,23 +16,21 @@ double totalDuration(const std::vector<TimedAction*>& children) {
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
   std::vector<TimedAction*> children = action_list::adopt(actions);
   if (children.empty()) return nullptr;
-  auto* sequence = new Sequence(children, totalDuration(children));
-  sequence->autorelease();
-  return sequence;
+  return createAutoreleased<Sequence>(std::move(children));
 }
 
-Sequence::Sequence(std::vector<TimedAction*> children, double duration)
-    : TimedAction(duration), children_(std::move(children)) {}
+bool Sequence::init(std::vector<TimedAction*> children) {
+  setDuration(totalDuration(children));
+  children_ = std::move(children);
+  return true;
+}
 
 Sequence::~Sequence() {
   action_list::releaseAll(children_);
 }
 
 Sequence* Sequence::clone() const {
-  std::vector<TimedAction*> copies = action_list::cloneAll(children_);
-  auto* copy = new Sequence(copies, duration());
-  copy->autorelease();
-  return copy;
+  return createAutoreleased<Sequence>(action_list::cloneAll(children_));
 }
 
 void Sequence::startWithTarget(Node* target) {

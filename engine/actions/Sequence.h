@@ -26,7 +26,10 @@ class Sequence : public TimedAction {
   std::size_t size() const { return children_.size(); }
 
  private:
-  explicit Sequence(std::vector<TimedAction*> children, double duration);
+  friend class Creator;
+  Sequence() = default;
+  // Takes over the children's references (see action_list::adopt).
+  bool init(std::vector<TimedAction*> children);
 
   std::vector<TimedAction*> children_;
   std::size_t current_ = 0;

@@ -5,9 +5,7 @@
 namespace engine {
 
 Show* Show::create() {
-  auto* show = new Show();
-  show->autorelease();
-  return show;
+  return createAutoreleased<Show>();
 }
 
 Show* Show::clone() const {

@@ -16,7 +16,9 @@ class Show : public TimedAction {
   void update(double t) override;
 
  private:
-  Show() : TimedAction(0) {}
+  friend class Creator;
+  Show() = default;
+  bool init() { return true; }
 };
 
 }  // namespace engine

@@ -18,22 +18,21 @@ double longestDuration(const std::vector<TimedAction*>& children) {
 Spawn* Spawn::create(const std::vector<Action*>& actions) {
   std::vector<TimedAction*> children = action_list::adopt(actions);
   if (children.empty()) return nullptr;
-  auto* spawn = new Spawn(children, longestDuration(children));
-  spawn->autorelease();
-  return spawn;
+  return createAutoreleased<Spawn>(std::move(children));
 }
 
-Spawn::Spawn(std::vector<TimedAction*> children, double duration)
-    : TimedAction(duration), children_(std::move(children)) {}
+bool Spawn::init(std::vector<TimedAction*> children) {
+  setDuration(longestDuration(children));
+  children_ = std::move(children);
+  return true;
+}
 
 Spawn::~Spawn() {
   action_list::releaseAll(children_);
 }
 
 Spawn* Spawn::clone() const {
-  auto* copy = new Spawn(action_list::cloneAll(children_), duration());
-  copy->autorelease();
-  return copy;
+  return createAutoreleased<Spawn>(action_list::cloneAll(children_));
 }
 
 void Spawn::startWithTarget(Node* target) {

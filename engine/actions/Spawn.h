@@ -24,7 +24,10 @@ class Spawn : public TimedAction {
   double advance(double dt) override;
 
  private:
-  explicit Spawn(std::vector<TimedAction*> children, double duration);
+  friend class Creator;
+  Spawn() = default;
+  // Takes over the children's references (see action_list::adopt).
+  bool init(std::vector<TimedAction*> children);
 
   std::vector<TimedAction*> children_;
 };

@@ -27,7 +27,9 @@ class TimedAction : public Action {
   virtual double advance(double dt);
 
  protected:
-  explicit TimedAction(double duration) : duration_(duration) {}
+  // The duration is set by the concrete action's init, before the action is handed out.
+  TimedAction() = default;
+  void setDuration(double seconds) { duration_ = seconds; }
   // Applies progress t in [0, 1] (1 once the duration is reached) to the target.
   virtual void update(double t);
   void markDone() { done_ = true; }
@@ -39,7 +41,7 @@ class TimedAction : public Action {
   static constexpr double kTimeSlack = 1e-7;
 
  private:
-  double duration_;
+  double duration_ = 0;
   double elapsed_ = 0;
   bool firstStep_ = true;
   bool done_ = false;

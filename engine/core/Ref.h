@@ -24,6 +24,9 @@ class Ref {
   // Queues one release for the end of the current frame; returns this.
   Ref* autorelease();
   int referenceCount() const { return refCount_; }
+  // Whether anyone holds this beside the one reference the caller owns (a pending autorelease
+  // counts as a holder): false once the caller's is the last.
+  bool heldElsewhere() const { return refCount_ > 1; }
 
  protected:
   Ref() = default;
@@ -52,6 +55,13 @@ class RefPtr {
   }  // NOLINT: implicit by design
   RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
   RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  // Takes over the reference p was made with, without adding one: for an object made outside
+  // the pool (createAutoreleased hands out objects the pool already holds).
+  static RefPtr adopt(T* p) {
+    RefPtr held;
+    held.p_ = p;
+    return held;
+  }
   RefPtr& operator=(RefPtr o) noexcept {
     std::swap(p_, o.p_);
     return *this;

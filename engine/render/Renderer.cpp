@@ -100,6 +100,9 @@ struct Polygon {
   static constexpr int kMax = 8;
   std::array<Vec2, kMax> points;
   int count = 0;
+  // Corners are counted in int, as SDL's geometry counts its vertices.
+  Vec2& at(int i) { return points[static_cast<std::size_t>(i)]; }
+  const Vec2& at(int i) const { return points[static_cast<std::size_t>(i)]; }
 };
 
 // Keeps the part of the polygon on the inner side of one edge of the rect (Sutherland-Hodgman).
@@ -109,14 +112,14 @@ Polygon clipEdge(const Polygon& in, int axis, float bound, bool keepBelow) {
   const auto coord = [axis](Vec2 p) { return axis == 0 ? p.x : p.y; };
   const auto inside = [&](Vec2 p) { return keepBelow ? coord(p) <= bound : coord(p) >= bound; };
   for (int i = 0; i < in.count; ++i) {
-    const Vec2 a = in.points[i];
-    const Vec2 b = in.points[(i + 1) % in.count];
+    const Vec2 a = in.at(i);
+    const Vec2 b = in.at((i + 1) % in.count);
     const bool aIn = inside(a);
     const bool bIn = inside(b);
-    if (aIn && out.count < Polygon::kMax) out.points[out.count++] = a;
+    if (aIn && out.count < Polygon::kMax) out.at(out.count++) = a;
     if (aIn == bIn || out.count >= Polygon::kMax) continue;
     const float t = (bound - coord(a)) / (coord(b) - coord(a));
-    out.points[out.count++] = Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    out.at(out.count++) = Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
   }
   return out;
 }
@@ -323,10 +326,10 @@ bool Renderer::drawGeometry(SDL_Texture* texture, const Affine& m, float w, floa
   SDL_Vertex vertices[Polygon::kMax + 1];
   int indices[3 * Polygon::kMax];
   Vec2 centre(0, 0);
+  const float corners = static_cast<float>(polygon.count);
   for (int i = 0; i < polygon.count; ++i) {
-    vertices[i] = vertexAt(polygon.points[i]);
-    centre = Vec2(centre.x + polygon.points[i].x / polygon.count,
-                  centre.y + polygon.points[i].y / polygon.count);
+    vertices[i] = vertexAt(polygon.at(i));
+    centre = Vec2(centre.x + polygon.at(i).x / corners, centre.y + polygon.at(i).y / corners);
   }
   vertices[polygon.count] = vertexAt(centre);
   for (int i = 0; i < polygon.count; ++i) {

@@ -68,11 +68,9 @@ SurfacePtr Texture::decodeFile(const std::string& path, PictureSize limit, Decod
 }
 
 RefPtr<Texture> Texture::fromSurface(SurfacePtr surface, const std::string& path) {
-  auto* raw = new Texture();
-  raw->init(std::move(surface), path);
-  RefPtr<Texture> held(raw);
-  raw->release();
-  return held;
+  RefPtr<Texture> texture = RefPtr<Texture>::adopt(new (std::nothrow) Texture());
+  if (!texture || !texture->init(std::move(surface), path)) return {};
+  return texture;
 }
 
 bool Texture::init(SurfacePtr surface, const std::string& path) {

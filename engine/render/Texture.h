@@ -33,7 +33,7 @@ class Texture : public Ref {
   static SurfacePtr decodeFile(const std::string& path, PictureSize limit,
                                DecodeError* error = nullptr);
   // A texture over surface (already RGBA32), held only by the returned handle: holders such as
-  // caches must not depend on the frame's pool.
+  // caches must not depend on the frame's pool. Null when surface is null.
   static RefPtr<Texture> fromSurface(SurfacePtr surface, const std::string& path);
   ~Texture() override;
 
@@ -49,11 +49,11 @@ class Texture : public Ref {
   // Whether the decoded pixels are still held (a file's are released once uploaded).
   bool holdsPixels() const { return surface_ != nullptr; }
 
+ private:
   Texture();
   // Adopts surface (already RGBA32); false when it is null.
   bool init(SurfacePtr surface, const std::string& path);
 
- private:
   mutable SurfacePtr surface_;
   std::string path_;
   int width_ = 0;

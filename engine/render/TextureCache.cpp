@@ -242,7 +242,7 @@ std::size_t TextureCache::removeUnusedTextures() {
   Entries& entries = *impl_->entries;
   for (auto it = entries.begin(); it != entries.end();) {
     const Texture* texture = it->second.texture.get();
-    if (texture != nullptr && texture->referenceCount() > 1) {
+    if (texture != nullptr && texture->heldElsewhere()) {
       ++it;
       continue;
     }

@@ -37,10 +37,12 @@ View* View::wrap(std::unique_ptr<Impl> impl) {
   const Uint32 format =
       impl->surface ? impl->surface->format->format : SDL_GetWindowPixelFormat(impl->window);
   impl->renderer = std::make_unique<Renderer>(impl->sdlRenderer, format);
-  auto* view = new View();
-  view->impl_ = std::move(impl);
-  view->autorelease();
-  return view;
+  return createAutoreleased<View>(std::move(impl));
+}
+
+bool View::init(std::unique_ptr<Impl> impl) {
+  impl_ = std::move(impl);
+  return true;
 }
 
 View* View::createWindow(const std::string& title, int width, int height) {

@@ -50,8 +50,10 @@ class View : public Ref {
   std::unique_ptr<Impl> impl_;
 
  private:
+  friend class Creator;
   // Puts the renderer over impl's SDL renderer and hands the view to the pool.
   static View* wrap(std::unique_ptr<Impl> impl);
+  bool init(std::unique_ptr<Impl> impl);
 };
 
 }  // namespace engine

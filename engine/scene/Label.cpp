@@ -216,11 +216,12 @@ void Label::relayout() {
   }
   int widest = 0;
   for (const std::string& line : lines_) widest = std::max(widest, textWidth(handle, line));
-  setContentSize(Size(static_cast<float>(widest), lineHeight() * lines_.size()));
+  setContentSize(
+      Size(static_cast<float>(widest), lineHeight() * static_cast<float>(lines_.size())));
 }
 
 void Label::wrapParagraph(TTF_Font* handle, const std::string& paragraph) {
-  if (maxLineWidth_ <= 0 || textWidth(handle, paragraph) <= maxLineWidth_) {
+  if (maxLineWidth_ <= 0 || static_cast<float>(textWidth(handle, paragraph)) <= maxLineWidth_) {
     lines_.push_back(paragraph);
     return;
   }
@@ -231,7 +232,7 @@ void Label::wrapParagraph(TTF_Font* handle, const std::string& paragraph) {
     return paragraph.substr(byteAt(from), byteAt(to) - byteAt(from));
   };
   auto fits = [&](std::size_t from, std::size_t to) {
-    return textWidth(handle, trimRight(slice(from, to))) <= maxLineWidth_;
+    return static_cast<float>(textWidth(handle, trimRight(slice(from, to)))) <= maxLineWidth_;
   };
   auto canBreakAt = [&](std::size_t k) {
     const std::uint32_t before = cps[k - 1].value;
@@ -298,9 +299,12 @@ void Label::rebuildPicture() {
   const Size size = contentSize();
   // Glyph rows are centred in their line slot; a line height below the font's height lets
   // glyphs reach past the block, so the picture grows rather than cutting them off.
-  const float inset = (lh - fontHeight_) / 2;
-  const float top = std::min(0.0f, inset) - pad;
-  const float bottom = std::max(size.height, (count - 1) * lh + inset + fontHeight_) + pad;
+  const float fontHeight = static_cast<float>(fontHeight_);
+  const float padding = static_cast<float>(pad);
+  const float inset = (lh - fontHeight) / 2;
+  const float top = std::min(0.0f, inset) - padding;
+  const float bottom =
+      std::max(size.height, static_cast<float>(count - 1) * lh + inset + fontHeight) + padding;
   const int width = static_cast<int>(std::ceil(size.width)) + 2 * pad + 1;
   const int height = static_cast<int>(std::ceil(bottom - top));
   if (width <= 0 || height <= 0) return;
@@ -308,7 +312,7 @@ void Label::rebuildPicture() {
   if (!canvas) return;
   SDL_FillRect(canvas.get(), nullptr, 0);
   for (std::size_t i = 0; i < count; ++i) {
-    const int y = static_cast<int>(std::lround(i * lh + inset - top));
+    const int y = static_cast<int>(std::lround(static_cast<float>(i) * lh + inset - top));
     if (outlineHandle) {
       SurfacePtr outline = renderGlyphs(outlineHandle, lines_[i]);
       // SDL_ttf returns outlined glyphs grown by the outline on every side.
@@ -319,7 +323,7 @@ void Label::rebuildPicture() {
     if (glyphs) compose(canvas.get(), glyphs.get(), pad, y, color_);
   }
   picture_ = Texture::fromSurface(std::move(canvas), "");
-  pictureOffset_ = Vec2(static_cast<float>(-pad), size.height - top - height);
+  pictureOffset_ = Vec2(-padding, size.height - top - static_cast<float>(height));
 }
 
 void Label::draw(Renderer& renderer, const Affine& world) {

@@ -14,6 +14,7 @@
 #include "Common.h"
 #include "GameTypes.h"
 #include "Main.h"
+#include "Masters.h"
 #include "Purchase.h"
 #include "ShopChild.h"
 #include "ShopParent.h"
@@ -284,7 +285,7 @@ TEST_F(ShopChildTest, ABoughtToyIsStoredPutAwayAndPaidForInItsCurrency) {
     ASSERT_EQ(popups().size(), 1u) << "the question gave way to the result";
     EXPECT_EQ(popups()[0]->tag(), kTagPopup);
     const auto names = Common::getCSV("toy");
-    EXPECT_EQ(message(popups()[0]), "You purchased【" + names[index][1] + "】.");
+    EXPECT_EQ(message(popups()[0]), "You purchased【" + names[index][masters::Toy::kName] + "】.");
     EXPECT_EQ(effects(), (std::vector<std::string>{"se_kettei", "se_kounyu"}));
 
     // The result's close rebuilds the list, which shows the toy bought and ready to place.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "Masters.h"
 #include "engine/platform/FileUtils.h"
 
 namespace assetcheck {
@@ -13,31 +14,21 @@ constexpr int kAreaWidth = 640;
 constexpr int kScreenHeight = 1136;
 constexpr int kMaxFoods = 9;  // food filters match ids as substrings, so ids stay single digits
 constexpr int kTutorialCoins = 200;
+// Every master with an id opens with it.
+constexpr std::size_t kIdColumn = masters::ShopItem::kId;
 
+template <typename Master>
+std::pair<const std::string, std::vector<std::string>> described() {
+  return {Master::kFile, {Master::kHeader.begin(), Master::kHeader.end()}};
+}
+
+// The header row each master must carry, as the game's own description names its columns.
 const std::map<std::string, std::vector<std::string>>& columns() {
+  using namespace masters;
   static const std::map<std::string, std::vector<std::string>> kColumns = {
-      {"push", {"id", "text"}},
-      {"chara",
-       {"id", "name", "profile", "attribute_1", "attribute_2", "souvenir_stay_minutes",
-        "souvenir_id", "gift_coin_rate"}},
-      {"souvenir", {"id", "name", "description"}},
-      {"toy",
-       {"id", "name", "description", "price_normal", "price_golden", "arrival_min_seconds",
-        "arrival_max_seconds", "spot_type"}},
-      {"toy_spot", {"id", "area_id", "x", "y_from_top", "spot_type"}},
-      {"food",
-       {"id", "name", "description", "price_normal", "price_golden", "units_per_purchase",
-        "duration_minutes"}},
-      {"food_spot", {"x", "y_from_top"}},
-      {"anime",
-       {"id", "toy_id", "chara_id", "food_filter", "weight", "stay_min_minutes",
-        "stay_max_minutes"}},
-      {"area", {"id", "name", "description", "price_normal", "price_golden"}},
-      {"exchange",
-       {"id", "name", "description", "price_normal", "price_golden", "amount_normal",
-        "amount_golden"}},
-      {"login", {"id", "amount_normal", "amount_golden", "weight"}},
-      {"purchase", {"key", "name", "description", "price_digits", "amount_golden"}},
+      described<Push>(),    described<Chara>(),    described<Souvenir>(), described<Toy>(),
+      described<ToySpot>(), described<Food>(),     described<FoodSpot>(), described<Anime>(),
+      described<Area>(),    described<Exchange>(), described<Login>(),    described<Purchase>(),
   };
   return kColumns;
 }
@@ -121,7 +112,8 @@ void MasterRules::checkPush() {
   if (rows.size() != 6) failFile("push", std::to_string(rows.size()) + " data rows, wants 6");
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("push", r)) continue;
-    if (cell("push", r, 1).empty()) fail("push", r, 1, "empty text");
+    if (cell("push", r, masters::Push::kText).empty())
+      fail("push", r, masters::Push::kText, "empty text");
   }
 }
 
@@ -132,23 +124,26 @@ void MasterRules::checkChara() {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("chara", r)) continue;
     checkId("chara", r);
-    if (cell("chara", r, 1).empty()) fail("chara", r, 1, "empty name");
-    number("chara", r, 5);
-    const std::string& sid = cell("chara", r, 6);
+    if (cell("chara", r, masters::Chara::kName).empty())
+      fail("chara", r, masters::Chara::kName, "empty name");
+    number("chara", r, masters::Chara::kSouvenirStayMinutes);
+    const std::string& sid = cell("chara", r, masters::Chara::kSouvenirId);
     const int souvenir = Common::stoi(sid);
     if (!plainDecimal(sid) || souvenir < 1 || static_cast<std::size_t>(souvenir) > souvenirs) {
-      fail("chara", r, 6,
+      fail("chara", r, masters::Chara::kSouvenirId,
            "\"" + sid + "\" names no souvenir row (1 to " + std::to_string(souvenirs) + ")");
     }
     // A gift of 0 coins is deleted unseen.
-    if (number("chara", r, 7) < 1) fail("chara", r, 7, "must be at least 1");
+    if (number("chara", r, masters::Chara::kGiftCoinRate) < 1)
+      fail("chara", r, masters::Chara::kGiftCoinRate, "must be at least 1");
     // A cat with no pattern on a toy for sale can never be met.
     const int cat = static_cast<int>(r) + 1;
     bool meetable = false;
     const CsvTable& anime = tables_["anime"];
     for (std::size_t a = 0; a < anime.size(); ++a) {
       if (!usable("anime", a)) continue;
-      if (Common::stoi(cell("anime", a, 2)) == cat && sold(Common::stoi(cell("anime", a, 1))))
+      if (Common::stoi(cell("anime", a, masters::Anime::kCharaId)) == cat &&
+          sold(Common::stoi(cell("anime", a, masters::Anime::kToyId))))
         meetable = true;
     }
     if (!meetable) failRow("chara", r, "no visit pattern on a toy for sale: the cat is never met");
@@ -159,7 +154,8 @@ void MasterRules::checkSouvenir() {
   const CsvTable& rows = tables_["souvenir"];
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("souvenir", r)) continue;
-    if (cell("souvenir", r, 1).empty()) fail("souvenir", r, 1, "empty name");
+    if (cell("souvenir", r, masters::Souvenir::kName).empty())
+      fail("souvenir", r, masters::Souvenir::kName, "empty name");
   }
 }
 
@@ -169,23 +165,27 @@ void MasterRules::checkToy() {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("toy", r)) continue;
     checkId("toy", r);
-    number("toy", r, 3);
-    number("toy", r, 4);
-    const int lo = number("toy", r, 5);
-    const int hi = number("toy", r, 6);
-    if (lo > hi) fail("toy", r, 5, "arrival minimum above the maximum");
-    const int type = number("toy", r, 7);
-    if (type < 1 || type > 3) fail("toy", r, 7, "must be 1 to 3, is \"" + cell("toy", r, 7) + "\"");
+    number("toy", r, masters::Toy::kPriceNormal);
+    number("toy", r, masters::Toy::kPriceGolden);
+    const int lo = number("toy", r, masters::Toy::kArrivalMinSeconds);
+    const int hi = number("toy", r, masters::Toy::kArrivalMaxSeconds);
+    if (lo > hi)
+      fail("toy", r, masters::Toy::kArrivalMinSeconds, "arrival minimum above the maximum");
+    const int type = number("toy", r, masters::Toy::kSpotType);
+    if (type < 1 || type > 3)
+      fail("toy", r, masters::Toy::kSpotType,
+           "must be 1 to 3, is \"" + cell("toy", r, masters::Toy::kSpotType) + "\"");
     if (!sold(static_cast<int>(r) + 1)) continue;
     // Placement mode looks for free spots of the toy's type in the owned areas, area 1 first.
     bool spot = false;
     const CsvTable& spots = tables_["toy_spot"];
     for (std::size_t s = 0; s < spots.size(); ++s) {
-      if (usable("toy_spot", s) && Common::stoi(cell("toy_spot", s, 1)) == 1 &&
-          Common::stoi(cell("toy_spot", s, 4)) == type)
+      if (usable("toy_spot", s) &&
+          Common::stoi(cell("toy_spot", s, masters::ToySpot::kAreaId)) == 1 &&
+          Common::stoi(cell("toy_spot", s, masters::ToySpot::kSpotType)) == type)
         spot = true;
     }
-    if (!spot) fail("toy", r, 7, "no spot of this type in area 1");
+    if (!spot) fail("toy", r, masters::Toy::kSpotType, "no spot of this type in area 1");
   }
 }
 
@@ -196,19 +196,22 @@ void MasterRules::checkToySpot() {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("toy_spot", r)) continue;
     checkId("toy_spot", r);
-    const int area = number("toy_spot", r, 1);
+    const int area = number("toy_spot", r, masters::ToySpot::kAreaId);
     if (area < 1 || area > areas) {
-      fail("toy_spot", r, 1, "names no area row (1 to " + std::to_string(areas) + ")");
+      fail("toy_spot", r, masters::ToySpot::kAreaId,
+           "names no area row (1 to " + std::to_string(areas) + ")");
     } else {
       // x counts from the yard's left edge, so each area owns one screen width.
-      const int x = number("toy_spot", r, 2);
+      const int x = number("toy_spot", r, masters::ToySpot::kX);
       if (x <= kAreaWidth * (area - 1) || x >= kAreaWidth * area)
-        fail("toy_spot", r, 2, std::to_string(x) + " lies outside area " + std::to_string(area));
+        fail("toy_spot", r, masters::ToySpot::kX,
+             std::to_string(x) + " lies outside area " + std::to_string(area));
     }
-    const int y = number("toy_spot", r, 3);
-    if (y <= 0 || y >= kScreenHeight) fail("toy_spot", r, 3, "must lie inside the screen height");
-    const int type = number("toy_spot", r, 4);
-    if (type < 1 || type > 3) fail("toy_spot", r, 4, "must be 1 to 3");
+    const int y = number("toy_spot", r, masters::ToySpot::kYFromTop);
+    if (y <= 0 || y >= kScreenHeight)
+      fail("toy_spot", r, masters::ToySpot::kYFromTop, "must lie inside the screen height");
+    const int type = number("toy_spot", r, masters::ToySpot::kSpotType);
+    if (type < 1 || type > 3) fail("toy_spot", r, masters::ToySpot::kSpotType, "must be 1 to 3");
   }
 }
 
@@ -219,11 +222,12 @@ void MasterRules::checkFood() {
     failFile("food", std::to_string(rows.size()) + " data rows, at most 9 (filters match digits)");
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("food", r)) continue;
-    const int normal = number("food", r, 3);
-    const int golden = number("food", r, 4);
-    if ((normal != 0 || golden != 0) && number("food", r, 5) < 1)
-      fail("food", r, 5, "a purchase must add at least one unit");
-    if (number("food", r, 6) < 1) fail("food", r, 6, "must last at least a minute");
+    const int normal = number("food", r, masters::Food::kPriceNormal);
+    const int golden = number("food", r, masters::Food::kPriceGolden);
+    if ((normal != 0 || golden != 0) && number("food", r, masters::Food::kUnitsPerPurchase) < 1)
+      fail("food", r, masters::Food::kUnitsPerPurchase, "a purchase must add at least one unit");
+    if (number("food", r, masters::Food::kDurationMinutes) < 1)
+      fail("food", r, masters::Food::kDurationMinutes, "must last at least a minute");
   }
 }
 
@@ -234,18 +238,19 @@ void MasterRules::checkFoodSpot() {
     return;
   }
   if (!usable("food_spot", 0)) return;
-  const int x = number("food_spot", 0, 0);
-  const int y = number("food_spot", 0, 1);
+  const int x = number("food_spot", 0, masters::FoodSpot::kX);
+  const int y = number("food_spot", 0, masters::FoodSpot::kYFromTop);
   // The tutorial shows only the first screen of the yard.
-  if (x <= 0 || x >= kAreaWidth) fail("food_spot", 0, 0, "must lie in area 1");
-  if (y <= 0 || y >= kScreenHeight) fail("food_spot", 0, 1, "must lie inside the screen height");
+  if (x <= 0 || x >= kAreaWidth) fail("food_spot", 0, masters::FoodSpot::kX, "must lie in area 1");
+  if (y <= 0 || y >= kScreenHeight)
+    fail("food_spot", 0, masters::FoodSpot::kYFromTop, "must lie inside the screen height");
   const CsvTable& spots = tables_["toy_spot"];
   for (std::size_t s = 0; s < spots.size(); ++s) {
     if (!usable("toy_spot", s)) continue;
-    const double dx = Common::stoi(cell("toy_spot", s, 2)) - x;
-    const double dy = Common::stoi(cell("toy_spot", s, 3)) - y;
+    const double dx = Common::stoi(cell("toy_spot", s, masters::ToySpot::kX)) - x;
+    const double dy = Common::stoi(cell("toy_spot", s, masters::ToySpot::kYFromTop)) - y;
     if (std::hypot(dx, dy) < 100)
-      failRow("food_spot", 0, "overlaps toy spot " + cell("toy_spot", s, 0));
+      failRow("food_spot", 0, "overlaps toy spot " + cell("toy_spot", s, masters::ToySpot::kId));
   }
 }
 
@@ -257,20 +262,24 @@ void MasterRules::checkAnime() {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("anime", r)) continue;
     checkId("anime", r);
-    const int toy = number("anime", r, 1);
-    if (toy < 1 || toy > toys) fail("anime", r, 1, "names no toy row");
-    const std::string& cat = cell("anime", r, 2);
+    const int toy = number("anime", r, masters::Anime::kToyId);
+    if (toy < 1 || toy > toys) fail("anime", r, masters::Anime::kToyId, "names no toy row");
+    const std::string& cat = cell("anime", r, masters::Anime::kCharaId);
     if (!plainDecimal(cat) || Common::stoi(cat) < 1 || Common::stoi(cat) > cats)
-      fail("anime", r, 2, "\"" + cat + "\" names no cat row");
-    const std::string& filter = cell("anime", r, 3);
+      fail("anime", r, masters::Anime::kCharaId, "\"" + cat + "\" names no cat row");
+    const std::string& filter = cell("anime", r, masters::Anime::kFoodFilter);
     if (filter != "0") {
       bool ok = allDigits(filter);
       for (char c : filter) ok = ok && c >= '1' && c - '0' <= foods;
-      if (!ok) fail("anime", r, 3, "\"" + filter + "\" must be 0 or digits of food ids");
+      if (!ok)
+        fail("anime", r, masters::Anime::kFoodFilter,
+             "\"" + filter + "\" must be 0 or digits of food ids");
     }
-    if (number("anime", r, 4) < 0) fail("anime", r, 4, "negative weight");
-    if (number("anime", r, 5) > number("anime", r, 6))
-      fail("anime", r, 5, "stay minimum above the maximum");
+    if (number("anime", r, masters::Anime::kWeight) < 0)
+      fail("anime", r, masters::Anime::kWeight, "negative weight");
+    if (number("anime", r, masters::Anime::kStayMinMinutes) >
+        number("anime", r, masters::Anime::kStayMaxMinutes))
+      fail("anime", r, masters::Anime::kStayMinMinutes, "stay minimum above the maximum");
   }
   // The weighted draw among two or more candidates needs a positive total.
   for (int toy = 1; toy <= toys; ++toy) {
@@ -278,10 +287,11 @@ void MasterRules::checkAnime() {
       int count = 0;
       int total = 0;
       for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (!usable("anime", r) || Common::stoi(cell("anime", r, 1)) != toy) continue;
-        if (!accepts(cell("anime", r, 3), food)) continue;
+        if (!usable("anime", r) || Common::stoi(cell("anime", r, masters::Anime::kToyId)) != toy)
+          continue;
+        if (!accepts(cell("anime", r, masters::Anime::kFoodFilter), food)) continue;
         ++count;
-        total += Common::stoi(cell("anime", r, 4));
+        total += Common::stoi(cell("anime", r, masters::Anime::kWeight));
       }
       if (count >= 2 && total <= 0) {
         failFile("anime", "toy " + std::to_string(toy) + " with food " + std::to_string(food) +
@@ -297,9 +307,10 @@ void MasterRules::checkArea() {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("area", r)) continue;
     checkId("area", r);
-    if (cell("area", r, 1).empty()) fail("area", r, 1, "empty name");
-    number("area", r, 3);
-    number("area", r, 4);
+    if (cell("area", r, masters::Area::kName).empty())
+      fail("area", r, masters::Area::kName, "empty name");
+    number("area", r, masters::Area::kPriceNormal);
+    number("area", r, masters::Area::kPriceGolden);
   }
 }
 
@@ -308,13 +319,20 @@ void MasterRules::checkExchange() {
   if (rows.size() != 2) failFile("exchange", std::to_string(rows.size()) + " data rows, wants 2");
   // Row 1 trades golden for normal and row 2 the other way; a non-zero column on the wrong
   // side would flip the currency that is charged or credited.
+  using masters::Exchange;
   struct Side {
     std::size_t col;
     bool positive;
   };
   const std::vector<std::vector<Side>> want = {
-      {{3, false}, {4, true}, {5, true}, {6, false}},
-      {{3, true}, {4, false}, {5, false}, {6, true}},
+      {{Exchange::kPriceNormal, false},
+       {Exchange::kPriceGolden, true},
+       {Exchange::kAmountNormal, true},
+       {Exchange::kAmountGolden, false}},
+      {{Exchange::kPriceNormal, true},
+       {Exchange::kPriceGolden, false},
+       {Exchange::kAmountNormal, false},
+       {Exchange::kAmountGolden, true}},
   };
   for (std::size_t r = 0; r < std::min<std::size_t>(rows.size(), 2); ++r) {
     if (!usable("exchange", r)) continue;
@@ -332,9 +350,10 @@ void MasterRules::checkLogin() {
   int total = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("login", r)) continue;
-    if (number("login", r, 1) == 0 && number("login", r, 2) == 0)
+    if (number("login", r, masters::Login::kAmountNormal) == 0 &&
+        number("login", r, masters::Login::kAmountGolden) == 0)
       failRow("login", r, "gives nothing (both amounts 0)");
-    total += number("login", r, 3);
+    total += number("login", r, masters::Login::kWeight);
   }
   if (!rows.empty() && total < 1) failFile("login", "weights sum to 0");
 }
@@ -344,12 +363,16 @@ void MasterRules::checkPurchase() {
   std::set<std::string> keys;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!usable("purchase", r)) continue;
-    const std::string& key = cell("purchase", r, 0);
+    const std::string& key = cell("purchase", r, masters::Purchase::kKey);
     // The key names a picture file and a store product.
-    if (!fileNameSafe(key)) fail("purchase", r, 0, "\"" + key + "\" is not a file-name-safe key");
-    if (!keys.insert(key).second) fail("purchase", r, 0, "key \"" + key + "\" used twice");
-    if (!allDigits(cell("purchase", r, 3))) fail("purchase", r, 3, "digits only");
-    if (number("purchase", r, 4) < 1) fail("purchase", r, 4, "must be above 0");
+    if (!fileNameSafe(key))
+      fail("purchase", r, masters::Purchase::kKey, "\"" + key + "\" is not a file-name-safe key");
+    if (!keys.insert(key).second)
+      fail("purchase", r, masters::Purchase::kKey, "key \"" + key + "\" used twice");
+    if (!allDigits(cell("purchase", r, masters::Purchase::kPriceDigits)))
+      fail("purchase", r, masters::Purchase::kPriceDigits, "digits only");
+    if (number("purchase", r, masters::Purchase::kAmountGolden) < 1)
+      fail("purchase", r, masters::Purchase::kAmountGolden, "must be above 0");
   }
 }
 
@@ -357,22 +380,24 @@ void MasterRules::checkTutorial() {
   // The tutorial buys toy 1 for normal coins from its 200, puts it on spot 1 and food 1 beside
   // it, and draws its first cat among the patterns of toy 1 that accept food 1.
   if (!tables_["toy"].empty() && usable("toy", 0)) {
-    const int price = Common::stoi(cell("toy", 0, 3));
+    const int price = Common::stoi(cell("toy", 0, masters::Toy::kPriceNormal));
     if (price < 1 || price > kTutorialCoins)
-      fail("toy", 0, 3, "the tutorial's toy must cost 1 to 200 normal coins");
-    if (Common::stoi(cell("toy", 0, 7)) != 1) fail("toy", 0, 7, "the tutorial's toy needs type 1");
+      fail("toy", 0, masters::Toy::kPriceNormal,
+           "the tutorial's toy must cost 1 to 200 normal coins");
+    if (Common::stoi(cell("toy", 0, masters::Toy::kSpotType)) != 1)
+      fail("toy", 0, masters::Toy::kSpotType, "the tutorial's toy needs type 1");
   }
   if (!tables_["toy_spot"].empty() && usable("toy_spot", 0)) {
-    if (Common::stoi(cell("toy_spot", 0, 1)) != 1)
-      fail("toy_spot", 0, 1, "spot 1 must be in area 1");
-    if (Common::stoi(cell("toy_spot", 0, 4)) != 1)
-      fail("toy_spot", 0, 4, "spot 1 must have type 1");
+    if (Common::stoi(cell("toy_spot", 0, masters::ToySpot::kAreaId)) != 1)
+      fail("toy_spot", 0, masters::ToySpot::kAreaId, "spot 1 must be in area 1");
+    if (Common::stoi(cell("toy_spot", 0, masters::ToySpot::kSpotType)) != 1)
+      fail("toy_spot", 0, masters::ToySpot::kSpotType, "spot 1 must have type 1");
   }
   bool first = false;
   const CsvTable& anime = tables_["anime"];
   for (std::size_t r = 0; r < anime.size(); ++r) {
-    if (usable("anime", r) && Common::stoi(cell("anime", r, 1)) == 1 &&
-        accepts(cell("anime", r, 3), 1))
+    if (usable("anime", r) && Common::stoi(cell("anime", r, masters::Anime::kToyId)) == 1 &&
+        accepts(cell("anime", r, masters::Anime::kFoodFilter), 1))
       first = true;
   }
   if (!first) failFile("anime", "no pattern of toy 1 accepts food 1 (the tutorial's first visit)");
@@ -397,8 +422,8 @@ int MasterRules::number(const std::string& master, std::size_t row, std::size_t 
 
 void MasterRules::checkId(const std::string& master, std::size_t row) {
   const std::string want = std::to_string(row + 1);
-  if (cell(master, row, 0) != want)
-    fail(master, row, 0, "is \"" + cell(master, row, 0) + "\", must be " + want);
+  if (cell(master, row, kIdColumn) != want)
+    fail(master, row, kIdColumn, "is \"" + cell(master, row, kIdColumn) + "\", must be " + want);
 }
 
 void MasterRules::fail(const std::string& master, std::size_t row, std::size_t col,
@@ -422,7 +447,8 @@ bool MasterRules::accepts(const std::string& filter, int food) const {
 bool MasterRules::sold(int toy) const {
   const std::size_t r = static_cast<std::size_t>(toy - 1);
   if (toy < 1 || !usable("toy", r)) return false;
-  return Common::stoi(cell("toy", r, 3)) != 0 || Common::stoi(cell("toy", r, 4)) != 0;
+  return Common::stoi(cell("toy", r, masters::Toy::kPriceNormal)) != 0 ||
+         Common::stoi(cell("toy", r, masters::Toy::kPriceGolden)) != 0;
 }
 
 }  // namespace assetcheck

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Common.h"
+#include "Masters.h"
 
 namespace assetcheck {
 
@@ -58,7 +59,8 @@ std::vector<std::string> PictureInventory::names() {
   for (std::size_t r = 0; r < chara.size(); ++r) {
     for (const std::string& pose : catPoses(static_cast<int>(r) + 1)) n.push_back(pose);
     // The souvenir picture is named with the field as written.
-    if (chara[r].size() > 6) souvenirs.insert(chara[r][6]);
+    if (chara[r].size() > masters::Chara::kSouvenirId)
+      souvenirs.insert(chara[r][masters::Chara::kSouvenirId]);
   }
   for (const std::string& s : souvenirs) n.push_back("spitem/spitem_" + s + ".png");
   const std::size_t toys = Common::getCSV("toy").size();
@@ -72,7 +74,7 @@ std::vector<std::string> PictureInventory::names() {
   for (std::size_t i = 1; i <= areas; ++i)
     n.push_back("shop/shop_area_" + std::to_string(i) + ".png");
   for (const auto& row : Common::getCSV("purchase"))
-    if (!row.empty()) n.push_back("kakin" + row[0] + ".png");
+    if (!row.empty()) n.push_back("kakin" + row[masters::Purchase::kKey] + ".png");
   return n;
 }
 

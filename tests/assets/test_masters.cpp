@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MasterRules.h"
+#include "Masters.h"
 #include "PackPaths.h"
 #include "desktop/HostOptions.h"
 #include "engine/platform/FileUtils.h"
@@ -41,6 +42,34 @@ TEST(ShippedMasters, PackCopiesMatchTheSources) {
   }
 }
 
+// The game reads every cell by the column its master description names: a file whose header
+// strays from that description (a column added, dropped or moved) is read in the wrong place.
+template <typename Master>
+void expectHeader() {
+  SCOPED_TRACE(Master::kFile);
+  const std::string text =
+      engine::FileUtils::instance().readAll(sourceAssets() + "csv/" + Master::kFile + ".csv");
+  std::string want;
+  for (const char* name : Master::kHeader) want += (want.empty() ? "" : ",") + std::string(name);
+  EXPECT_EQ(text.substr(0, text.find('\n')), want);
+}
+
+TEST(ShippedMasters, HeadersAreTheColumnsTheGameReadsBy) {
+  using namespace masters;
+  expectHeader<Push>();
+  expectHeader<Chara>();
+  expectHeader<Souvenir>();
+  expectHeader<Toy>();
+  expectHeader<ToySpot>();
+  expectHeader<Food>();
+  expectHeader<FoodSpot>();
+  expectHeader<Anime>();
+  expectHeader<Area>();
+  expectHeader<Exchange>();
+  expectHeader<Login>();
+  expectHeader<Purchase>();
+}
+
 // The largest number in one column of a shipped master.
 int largest(const std::string& master, std::size_t column) {
   int most = 0;
@@ -55,8 +84,9 @@ TEST(ShippedMasters, TheLongestTimeAheadFitsTheHostsClockMargin) {
   // must fit in it. The masters give the food's length, and a visit's latest arrival plus its
   // longest stay; the away invader comes at most a day and a half ahead.
   pointAt(packRoot());
-  const int food = largest("food", 6) * 60;
-  const int visit = largest("toy", 6) + largest("anime", 6) * 60;
+  const int food = largest("food", masters::Food::kDurationMinutes) * 60;
+  const int visit = largest("toy", masters::Toy::kArrivalMaxSeconds) +
+                    largest("anime", masters::Anime::kStayMaxMinutes) * 60;
   ASSERT_GT(food, 0);
   ASSERT_GT(visit, 0);
   const long long awayInvader = 36 * 3600;

@@ -18,6 +18,7 @@
 #include "Common.h"
 #include "Constants.h"
 #include "GameApplication.h"
+#include "Masters.h"
 #include "PackPaths.h"
 #include "PictureInventory.h"
 #include "ShopParent.h"
@@ -365,10 +366,10 @@ TEST_F(Pack, ThePluginOffersAProductForEveryCoinPack) {
     if (!line.empty() && line[0] != '#') products.push_back(Common::split(line, ","));
   for (const auto& pack : Common::getCSV("purchase")) {
     ASSERT_FALSE(pack.empty());
-    SCOPED_TRACE("pack " + pack[0]);
+    SCOPED_TRACE("pack " + pack[masters::Purchase::kKey]);
     const std::vector<std::string>* product = nullptr;
     for (const auto& p : products)
-      if (!p.empty() && p[0] == "coin" + pack[0]) product = &p;
+      if (!p.empty() && p[0] == "coin" + pack[masters::Purchase::kKey]) product = &p;
     ASSERT_NE(product, nullptr) << "no product coin" << pack[0];
     ASSERT_GE(product->size(), 2u);
     const std::string& store = (*product)[1];

@@ -65,3 +65,4 @@ add_test(NAME phone_library
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
           $<TARGET_FILE:test_phone_library>)
 set_tests_properties(phone_library PROPERTIES LABELS jvm TIMEOUT 120)
+tasselfin_strict_warnings(tasselfin_phone)

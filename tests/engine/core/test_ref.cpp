@@ -51,6 +51,38 @@ TEST(RefCounting, AParentHoldsExactlyOneReferencePerChild) {
   EXPECT_EQ(ProbedNode::alive(), 0);
 }
 
+TEST(RefCounting, HeldElsewhereIsWhetherAnyoneButTheCallerStillHoldsIt) {
+  // The pool's pending release is a holder: a fresh node is held elsewhere until the drain.
+  ProbedNode* node = ProbedNode::create();
+  node->retain();
+  EXPECT_TRUE(node->heldElsewhere());
+  AutoreleasePool::instance().drain();
+  EXPECT_FALSE(node->heldElsewhere()) << "only the caller's own reference is left";
+  Node* parent = Node::create();
+  parent->addChild(node);
+  EXPECT_TRUE(node->heldElsewhere());
+  node->removeFromParent();
+  EXPECT_FALSE(node->heldElsewhere());
+  node->release();
+  EXPECT_EQ(ProbedNode::alive(), 0);
+}
+
+TEST(RefCounting, AnAdoptedObjectIsHeldOnlyByItsHandle) {
+  ProbedNode* made = ProbedNode::create();
+  made->retain();
+  AutoreleasePool::instance().drain();
+  {
+    // adopt takes over the reference made above instead of adding one.
+    RefPtr<ProbedNode> held = RefPtr<ProbedNode>::adopt(made);
+    EXPECT_EQ(held.get(), made);
+    EXPECT_EQ(made->referenceCount(), 1);
+    RefPtr<ProbedNode> copy = held;
+    EXPECT_EQ(made->referenceCount(), 2);
+  }
+  EXPECT_EQ(ProbedNode::destroyed(), 1) << "the last handle let it go";
+  EXPECT_FALSE(RefPtr<Node>::adopt(nullptr));
+}
+
 TEST(RefCounting, ObjectsAutoreleasedDuringADrainWaitForTheNextOne) {
   struct Chained : Node {
     ~Chained() override { Node::create(); }  // autoreleases while the pool drains
