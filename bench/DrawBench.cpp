@@ -1,17 +1,26 @@
-// Frame cost of two screens drawn by the engine against the fastest plain SDL
-// way to draw the same pictures (rectangle copies, blending only where a
-// picture has transparency or is faded) on the same software renderer at the
-// design size, and the cost of stepping 1,000 running actions.
+// Frame cost of the screens a player sees, drawn by the engine, against plain
+// SDL drawing the same pictures at the same places, on the same software
+// renderer at the design size; and the cost of stepping 1,000 running actions.
 //
-// The screens: the bare yard (a background three screens wide, scrolled to
-// its middle, as the game shows it) and a full screen (a background, 60
-// sprites with mixed scale, opacity and flip, and 20 labels). Engine and raw
-// frames run in interleaved batches; each side's median batch gives its
-// milliseconds per frame, and the ratio is that of the medians. The last line
-// printed is "engine/raw draw ratio: R", the worse of the two screens.
+// The screens: the fullest yard of the shipped pack (bench/FullestYard.h),
+// built by the game's own classes, scrolled as it opens, with no popup; the
+// same yard with the popup that a tap on its food opens (the dim over the
+// whole screen, the board, the food's picture, the question and two buttons);
+// and a busy synthetic screen (a background, 60 sprites with mixed scale,
+// opacity and flip, and 20 labels). The raw side of a yard frame replays the
+// SDL calls of one engine frame (bench/SdlDrawLog.h): the same textures, the
+// same blending and modulation, the same rectangles, by SDL calls alone. The
+// busy screen's raw side is written by hand as the fastest plain SDL way to
+// draw it (rectangle copies, blending only where a picture has transparency or
+// is faded). Engine and raw frames of the two yard frames run in interleaved
+// batches; each side's median batch gives its milliseconds per frame, and a
+// ratio is that of the medians. Printed: each screen's ratio, the popup
+// frame's ratio to the plain yard frame ("popup/plain yard frame ratio: R"),
+// and last "engine/raw draw ratio: R", the worst of the three screens.
 //
-// `engine_bench --frames N` draws N bare-yard frames and nothing else, with
-// callgrind collecting only around them (bench/frame_instructions runs it).
+// `engine_bench --frames N [--popup]` draws N fullest-yard frames (with the
+// popup over it) and nothing else, with callgrind collecting only around them
+// (bench/frame_instructions.sh runs it).
 // `engine_bench --brief` runs everything once, briefly (scripts/test runs it).
 
 #include <SDL.h>
@@ -27,7 +36,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -39,7 +50,11 @@
   } while (0)
 #endif
 
+#include "FullestYard.h"
+#include "GameTypes.h"
 #include "HeadlessStage.h"
+#include "Main.h"
+#include "SdlDrawLog.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
@@ -54,7 +69,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ScrollView.h"
 
 namespace {
 
@@ -152,9 +166,7 @@ class Stage {
     if (folder.empty()) return;
     engine::FileUtils::instance().setAssetRoot(folder);
     engine::FileUtils::instance().setWritablePath(folder + "/write");
-    if (!writePicture(folder + "/yard.png", 3 * kWidth, kHeight, {90, 160, 90}, {80, 150, 80},
-                      false) ||
-        !writePicture(folder + "/bg.png", kWidth, kHeight, {120, 170, 220}, {110, 160, 210},
+    if (!writePicture(folder + "/bg.png", kWidth, kHeight, {120, 170, 220}, {110, 160, 210},
                       false) ||
         !writePicture(folder + "/a.png", 100, 100, {250, 200, 120}, {200, 120, 60}, true) ||
         !writePicture(folder + "/b.png", 96, 104, {120, 120, 250}, {60, 60, 200}, true)) {
@@ -184,39 +196,80 @@ class Stage {
   bool ready_ = false;
 };
 
-// The yard as the game builds it, scrolled to its middle area.
-class BareYard : public Screen {
+// The fullest yard on a view of its own, and the popup a tap on its food opens, which
+// each frame shows or hides.
+class YardStage {
  public:
-  explicit BareYard(Stage& stage) : stage_(stage) {
-    if (!stage.ready()) return;
-    engine::ScrollView* view = engine::ScrollView::create();
-    view->setContentSize(engine::Size(kWidth, kHeight));
-    view->setInnerContainerSize(engine::Size(3 * kWidth, kHeight));
-    view->setAnchorPoint(0, 0.5f);
-    view->setPosition(0, kHeight / 2.0f);
-    engine::Sprite* background = engine::Sprite::create("yard.png");
-    background->setAnchorPoint(0, 0.5f);
-    background->setPosition(0, kHeight / 2.0f);
-    view->addChild(background, 0, 1);
-    view->innerContainer()->setPosition(-kWidth, 0);
-    root_ = view;
-    picture_ = rawPicture(stage.sdl(), stage.file("yard.png"), false);
-    stage_.drawEngine(root_.get());
-    ready_ = picture_.texture && stage_.renderer().quadsThisFrame() == 1;
+  YardStage() : stage_("/tmp/tasselfin-bench-yard-XXXXXX") {
+    if (stage_.folder().empty() || !stage_.show(kWidth, kHeight)) return;
+    yard_ = std::make_unique<benchyard::FullestYard>(TASSELFIN_BENCH_ASSETS, stage_.folder());
+    Main* yard = yard_->yard();
+    if (yard == nullptr) return;
+    yard->setFoodConfirmationPopup(benchyard::FullestYard::kFood);
+    for (engine::Node* child : yard->children()) {
+      if (child->localZOrder() == kZPopupLayer) popup_ = child;
+    }
   }
-  bool ready() const override { return ready_; }
-  void drawEngineFrame() override { stage_.drawEngine(root_.get()); }
-  void drawRawFrame() override {
-    stage_.beginRaw();
-    const SDL_Rect source{kWidth, 0, kWidth, kHeight};
-    SDL_RenderCopy(stage_.sdl(), picture_.texture.get(), &source, nullptr);
-    SDL_RenderFlush(stage_.sdl());
+
+  bool ready() const { return popup_ != nullptr; }
+  SDL_Renderer* sdl() { return stage_.view().renderer().sdl(); }
+  engine::Renderer& renderer() { return stage_.view().renderer(); }
+
+  void drawEngine(bool withPopup) {
+    popup_->setVisible(withPopup);
+    engine::Renderer& r = renderer();
+    r.beginFrame(engine::Director::instance().designToFramebuffer(), Color4B::black());
+    engine::Director::instance().runningScene()->visit(r, engine::Affine::identity());
+    r.flush();
   }
 
  private:
-  Stage& stage_;
-  engine::RefPtr<engine::Node> root_;
-  RawPicture picture_;
+  benchstage::HeadlessStage stage_;
+  std::unique_ptr<benchyard::FullestYard> yard_;
+  engine::Node* popup_ = nullptr;  // the yard owns it
+};
+
+bool samePixels(const engine::SurfacePtr& a, const engine::SurfacePtr& b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* rowA = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+    const auto* rowB = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    if (std::memcmp(rowA, rowB, static_cast<std::size_t>(a->w) * 4) != 0) return false;
+  }
+  return true;
+}
+
+// One frame of the fullest yard, with or without its popup; its raw side replays the engine's
+// SDL calls of a first frame.
+class YardFrame : public Screen {
+ public:
+  YardFrame(YardStage& stage, bool withPopup) : stage_(stage), withPopup_(withPopup) {
+    if (!stage.ready()) return;
+    log_.start();
+    stage_.drawEngine(withPopup_);
+    log_.stop();
+    // The replay draws exactly the engine's picture: nothing drawn is missed or drawn apart.
+    const engine::SurfacePtr drawn = stage_.renderer().readPixels(nullptr, kWidth, kHeight);
+    drawRawFrame();
+    const engine::SurfacePtr replayed = stage_.renderer().readPixels(nullptr, kWidth, kHeight);
+    ready_ = log_.draws() >= stage_.renderer().quadsThisFrame() && samePixels(drawn, replayed);
+    if (!ready_) std::printf("the replay of the yard's SDL calls draws another picture\n");
+  }
+  bool ready() const override { return ready_; }
+  void drawEngineFrame() override { stage_.drawEngine(withPopup_); }
+  void drawRawFrame() override {
+    SDL_Renderer* sdl = stage_.sdl();
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    log_.replay(sdl);
+    SDL_RenderFlush(sdl);
+  }
+  const benchdraw::SdlDrawLog& log() const { return log_; }
+
+ private:
+  YardStage& stage_;
+  bool withPopup_;
+  benchdraw::SdlDrawLog log_;
   bool ready_ = false;
 };
 
@@ -347,22 +400,43 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Interleaved batches, each side going first in every other repetition; the medians' ratio.
-double compare(const char* name, Screen& screen) {
-  if (!screen.ready()) {
-    std::printf("%s: screen not built\n", name);
-    return 0;
+// Each side's median milliseconds per frame.
+struct Timing {
+  double engineMs = 0;
+  double rawMs = 0;
+  double ratio() const { return engineMs / rawMs; }
+};
+
+// Batches of every screen's engine and raw frames, interleaved, the order turning by one at
+// each repetition so that no side always follows the same one; each side's median. Empty when
+// a screen was not built.
+std::vector<Timing> measure(const std::vector<std::pair<const char*, Screen*>>& screens) {
+  std::vector<std::function<void()>> sides;
+  for (const auto& [name, screen] : screens) {
+    if (!screen->ready()) {
+      std::printf("%s: screen not built\n", name);
+      return {};
+    }
+    sides.push_back([screen = screen] { screen->drawEngineFrame(); });
+    sides.push_back([screen = screen] { screen->drawRawFrame(); });
   }
-  std::vector<double> engineMs, rawMs;
+  std::vector<std::vector<double>> ms(sides.size());
   for (int i = 0; i < kRepetitions; ++i) {
-    if (i % 2) rawMs.push_back(msPerFrame([&] { screen.drawRawFrame(); }));
-    engineMs.push_back(msPerFrame([&] { screen.drawEngineFrame(); }));
-    if (!(i % 2)) rawMs.push_back(msPerFrame([&] { screen.drawRawFrame(); }));
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+      const std::size_t side = (k + static_cast<std::size_t>(i)) % sides.size();
+      ms[side].push_back(msPerFrame(sides[side]));
+    }
   }
-  const double e = median(engineMs), r = median(rawMs);
-  std::printf("%-12s engine %.3f ms/frame (%.0f fps), raw %.3f ms/frame, ratio %.3f\n", name, e,
-              1000 / e, r, e / r);
-  return e / r;
+  std::vector<Timing> timings;
+  for (std::size_t k = 0; k < sides.size(); k += 2) {
+    timings.push_back({median(ms[k]), median(ms[k + 1])});
+  }
+  return timings;
+}
+
+void print(const char* name, const Timing& t) {
+  std::printf("%-13s engine %.3f ms/frame (%.0f fps), raw %.3f ms/frame, ratio %.3f\n", name,
+              t.engineMs, 1000 / t.engineMs, t.rawMs, t.ratio());
 }
 
 // 1,000 nodes in the running scene, each with a forever back-and-forth walk.
@@ -389,24 +463,29 @@ void BM_ActionsUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionsUpdate)->Unit(benchmark::kMicrosecond);
 
-// Draws `frames` bare-yard frames, counted by callgrind when it runs the program.
-int countFrames(int frames) {
-  Stage stage;
-  BareYard yard(stage);
+// Draws `frames` fullest-yard frames, with the popup or without, counted by callgrind when it
+// runs the program.
+int countFrames(int frames, bool withPopup) {
+  YardStage stage;
+  YardFrame yard(stage, withPopup);
   if (!yard.ready()) return 1;
   TASSELFIN_TOGGLE_COLLECT();
   for (int i = 0; i < frames; ++i) yard.drawEngineFrame();
   TASSELFIN_TOGGLE_COLLECT();
-  std::printf("drew %d bare-yard frames\n", frames);
+  std::printf("drew %d fullest-yard frames%s\n", frames, withPopup ? " with the popup" : "");
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--frames") == 0) {
+    const bool withPopup = argc == 4 && std::strcmp(argv[3], "--popup") == 0;
+    if (argc == 4 && !withPopup) return 2;
     TTF_Init();
-    return countFrames(std::max(1, std::atoi(argv[2])));
+    return countFrames(std::max(1, std::atoi(argv[2])), withPopup);
   }
   // --brief: one batch of one frame and the shortest benchmark runs.
   std::vector<char*> args(argv, argv + argc);
@@ -426,16 +505,31 @@ int main(int argc, char** argv) {
   TTF_Init();
   double worst = 0;
   {
-    Stage stage;
-    BareYard yard(stage);
-    const double ratio = compare("bare yard", yard);
-    worst = ratio > 0 ? std::max(worst, ratio) : -1;
+    YardStage stage;
+    YardFrame plain(stage, false), popup(stage, true);
+    const std::vector<Timing> t = measure({{"fullest yard", &plain}, {"yard + popup", &popup}});
+    if (t.empty()) {
+      worst = -1;
+    } else {
+      print("fullest yard", t[0]);
+      print("yard + popup", t[1]);
+      std::printf(
+          "yard frame: %zu copies (%zu blended), %zu fills, %zu triangle draws; "
+          "with the popup: %zu copies (%zu blended), %zu fills, %zu triangle draws\n",
+          plain.log().copies(), plain.log().blendedCopies(), plain.log().fills(),
+          plain.log().geometries(), popup.log().copies(), popup.log().blendedCopies(),
+          popup.log().fills(), popup.log().geometries());
+      std::printf("popup/plain yard frame ratio: %.3f (raw: %.3f)\n", t[1].engineMs / t[0].engineMs,
+                  t[1].rawMs / t[0].rawMs);
+      worst = std::max(t[0].ratio(), t[1].ratio());
+    }
   }
   {
     Stage stage;
     FullScreen full(stage);
-    const double ratio = compare("full screen", full);
-    worst = ratio > 0 && worst >= 0 ? std::max(worst, ratio) : -1;
+    const std::vector<Timing> t = measure({{"full screen", &full}});
+    if (!t.empty()) print("full screen", t[0]);
+    worst = !t.empty() && worst >= 0 ? std::max(worst, t[0].ratio()) : -1;
   }
   if (worst <= 0) {
     std::printf("engine/raw draw ratio: unavailable\n");

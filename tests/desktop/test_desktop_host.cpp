@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,13 +323,14 @@ constexpr int kYardTopRow = 90;
 constexpr int kYardBottomRow = 900;
 
 // Pixels of a 640 x 1136 shot, between the header and the footer, that differ by more than 2 in
-// a channel from the background's columns offset to offset + 639; -1 when either picture is
-// missing.
-int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int offset) {
+// a channel from the background's columns offset to offset + 639, counted up to `limit`; -1
+// when either picture is missing.
+int pixelsOffTheCrop(const SurfacePtr& shot, const SurfacePtr& background, int offset,
+                     int limit = std::numeric_limits<int>::max()) {
   if (!shot || !background || shot->w != 640 || shot->h != 1136) return -1;
   int off = 0;
-  for (int row = kYardTopRow; row < kYardBottomRow; ++row) {
-    for (int x = 0; x < shot->w; ++x) {
+  for (int row = kYardTopRow; row < kYardBottomRow && off < limit; ++row) {
+    for (int x = 0; x < shot->w && off < limit; ++x) {
       const Pixel a = pixelOf(shot, x, row), b = pixelOf(background, x + offset, row);
       if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++off;
     }
@@ -363,12 +365,13 @@ TEST_F(DesktopHostTest, TheYardShowsItsBackgroundExactlyAtEveryScroll) {
 
     const SurfacePtr middle = readPng(dir_ + "middle.png");
     ASSERT_TRUE(middle);
-    // The drag's own inertia decides where the middle lands: the crop it matches.
+    // The drag's own inertia decides where the middle lands: the crop it matches (a crop is
+    // dropped at its first pixel off).
     int offset = -1;
     for (int candidate = 0; candidate <= end && offset < 0; ++candidate) {
       if (std::abs(pixelOf(middle, 320, 200).r - pixelOf(background, 320 + candidate, 200).r) <=
               2 &&
-          pixelsOffTheCrop(middle, background, candidate) == 0) {
+          pixelsOffTheCrop(middle, background, candidate, 1) == 0) {
         offset = candidate;
       }
     }
