@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Book.h"
+#include "Classes/SoundSwitch.h"
 #include "Classes/YardFixture.h"
 #include "DataControlUD.h"
 #include "Gift.h"
@@ -227,26 +228,10 @@ TEST_F(MainHeaderTest, GiftBadgeForEachCountOfGifts) {
 
 TEST_F(MainHeaderTest, SoundSwitchTappedTwiceReturnsToItsFirstState) {
   bootYard();
-  engine::Audio& audio = engine::Audio::instance();
   Main* yard = enterYard();
   engine::Button* sound = buttonIn(header(yard), "btn_sound_on.png");
   ASSERT_NE(sound, nullptr);
-  const std::size_t effectsBefore = audio.effectsPlayed().size();
-
-  struct Step {
-    bool off;
-    float volume;
-  };
-  const std::array<Step, 2> steps{{{true, 0.0f}, {false, 1.0f}}};
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.off);
-    tap(sound);
-    EXPECT_EQ(DataControlUD::loadBool("SoundOffFlag"), step.off);
-    EXPECT_EQ(sound->isBright(), !step.off);
-    EXPECT_EQ(audio.musicVolume(), step.volume);
-    EXPECT_EQ(audio.effectsVolume(), step.volume);
-  }
-  EXPECT_EQ(audio.effectsPlayed().size(), effectsBefore) << "the switch plays no effect";
+  gametest::expectSoundSwitchRoundTrip(sound, [this](engine::Button* b) { tap(b); });
 
   // A yard built with the sound off shows the switch greyed.
   tap(sound);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/SoundSwitch.h"
 #include "Classes/TutorialFixture.h"
 #include "Common.h"
 #include "DataControlUD.h"
@@ -286,16 +287,10 @@ TEST_F(TutorialStepsTest, TheSoundSwitchWorksInTheYardCopiesAndKeepsTheStep) {
     walkTo(step);
     const auto sound = buttons(stage()->childByTag(kTagHeader), "btn_sound_on.png");
     ASSERT_EQ(sound.size(), 1u);
-    EXPECT_TRUE(sound[0]->isBright());
     const std::size_t before = stage()->children().size();
-    tap(sound[0]);
-    EXPECT_TRUE(DataControlUD::loadBool("SoundOffFlag"));
-    EXPECT_FALSE(sound[0]->isBright());
+    gametest::expectSoundSwitchRoundTrip(sound[0], [this](engine::Button* b) { tap(b); });
     EXPECT_TRUE(effects().empty()) << "the switch plays no sound";
     EXPECT_EQ(stage()->children().size(), before);
-    tap(sound[0]);
-    EXPECT_FALSE(DataControlUD::loadBool("SoundOffFlag"));
-    EXPECT_TRUE(sound[0]->isBright());
   }
   for (int step : {2, 3, 4, 7}) {
     SCOPED_TRACE(step);
