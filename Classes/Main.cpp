@@ -24,6 +24,7 @@
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
+#include "VisitSettlement.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -56,8 +57,6 @@ constexpr const char* kPutAwayQuestion =
     "disappeared once putting away)";
 constexpr float kPutAwayFontSize = 20;
 
-constexpr const char* kClearVisit =
-    "chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
 constexpr const char* kPutAway =
     "spot_id = 0, chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
 
@@ -79,22 +78,8 @@ int column(const SqlRow& row, const char* name) {
   return DataControlSQL::valueOf(row, name);
 }
 
-// The four visit columns of a `toy` row.
-struct Visit {
-  int charaId = 0;
-  int animeId = 0;
-  std::time_t arrival = 0;
-  std::time_t leave = 0;
-
-  explicit Visit(const SqlRow& row)
-      : charaId(column(row, "chara_id")),
-        animeId(column(row, "anime_id")),
-        arrival(column(row, "appearance_time")),
-        leave(column(row, "disappearance_time")) {}
-
-  bool none() const { return charaId == 0 || animeId == 0 || arrival == 0 || leave == 0; }
-  bool present(std::time_t now) const { return !none() && arrival <= now && now <= leave; }
-};
+using Visit = VisitSettlement::Visit;
+constexpr const char* kClearVisit = VisitSettlement::kClearVisit;
 
 // Credits a finished stay to the cat and leaves its gift, in that order; true once stored.
 bool creditStay(int charaId, int animeId, std::time_t seconds) {
@@ -102,7 +87,7 @@ bool creditStay(int charaId, int animeId, std::time_t seconds) {
 }
 
 bool creditStay(const Visit& visit, std::time_t seconds) {
-  return creditStay(visit.charaId, visit.animeId, seconds);
+  return VisitSettlement::creditStay(visit, seconds);
 }
 
 // A single candidate is taken whatever its weight; among more the weighted draw decides, and
@@ -311,49 +296,14 @@ void Main::setFood() {
     return;
   }
 
-  // The emptied spot and the visits it ends settle together, or not at all: the stays are
-  // credited up to the food's end, which only this settlement knows, so a part left for later
-  // would be credited wrongly. A failed settlement is tried again at the next build.
-  const bool settled = db->runTransaction([&] {
-    if (!db->updateData("food_spot", "food_id = 0, expiration_time = 0", "food_id > 0")) {
-      return false;
-    }
-    for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
-      const std::string condition =
-          "spot_id = " + str(Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId)));
-      const SqlRows toys = db->selectData("toy", condition);
-      if (toys.empty() || column(toys[0], "number") == 0 || column(toys[0], "anime_id") == 0) {
-        continue;
-      }
-      const Visit visit(toys[0]);
-      if (!db->updateData("toy", kClearVisit, condition)) return false;
-      // Every visit that began before the food ran out earns its stay up to the food's end,
-      // whether it still went on or had ended while the player was away: departures are settled
-      // only after this, and would otherwise never see it.
-      if (visit.none() || visit.arrival > expiry || visit.arrival > now) continue;
-      if (!creditStay(visit, std::min(expiry, visit.leave) - visit.arrival)) return false;
-    }
-    return true;
-  });
-  if (!settled) return;
+  if (!VisitSettlement::settleExpiredFood(now, expiry)) return;
   setFoodButton();
 }
 
 // --- cat visits --------------------------------------------------------------------------------
 
 void Main::checkCharaDisappearance() {
-  const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
-  for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
-    const Visit visit(row);
-    if (visit.leave >= now) continue;
-    // Cleared only with its credit, so a visit is never lost between the two.
-    db->runTransaction([&] {
-      if (!db->updateData("toy", kClearVisit, "id = " + str(column(row, "id")))) return false;
-      // The whole planned stay, whether or not the player saw it; a half-written visit has none.
-      return visit.none() || creditStay(visit, visit.leave - visit.arrival);
-    });
-  }
+  VisitSettlement::settleDepartures(engine::WallClock::now());
 }
 
 void Main::setCharasAndToys() {
