@@ -24,6 +24,7 @@
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
+#include "ToyPlacement.h"
 #include "VisitSettlement.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
@@ -57,9 +58,6 @@ constexpr const char* kPutAwayQuestion =
     "disappeared once putting away)";
 constexpr float kPutAwayFontSize = 20;
 
-constexpr const char* kPutAway =
-    "spot_id = 0, chara_id = 0, anime_id = 0, appearance_time = 0, disappearance_time = 0";
-
 constexpr float kReturnSeconds = 1.0f;
 constexpr float kSendHomeCharaScale = 0.5f;
 constexpr const char* kSendHomeQuestion = "Do you want this cat to go home to place a new food?";
@@ -79,16 +77,6 @@ int column(const SqlRow& row, const char* name) {
 }
 
 using Visit = VisitSettlement::Visit;
-constexpr const char* kClearVisit = VisitSettlement::kClearVisit;
-
-// Credits a finished stay to the cat and leaves its gift, in that order; true once stored.
-bool creditStay(int charaId, int animeId, std::time_t seconds) {
-  return Common::getInstance()->creditVisit(charaId, animeId, static_cast<int>(seconds));
-}
-
-bool creditStay(const Visit& visit, std::time_t seconds) {
-  return VisitSettlement::creditStay(visit, seconds);
-}
 
 // A single candidate is taken whatever its weight; among more the weighted draw decides, and
 // weights that add up to nothing leave the toy without a visit.
@@ -1250,28 +1238,25 @@ void Main::setToySpots(int spotType) {
 
 void Main::checkToySpot(int spotId) {
   const int newToyId = Common::getInstance()->placingToyId;
-  const SqlRows standing =
-      DataControlSQL::getInstance()->selectData("toy", "spot_id = " + str(spotId));
-  if (standing.empty() || column(standing[0], "number") == 0) {
+  const ToyPlacement::Check found = ToyPlacement::check(spotId);
+  if (found.spot == ToyPlacement::Spot::kFree) {
     setToy(newToyId, spotId);
     return;
   }
-  const int oldToyId = column(standing[0], "id");
-  const Visit visit(standing[0]);
-  const std::time_t now = engine::WallClock::now();
-  if (visit.present(now)) {
+  const int oldToyId = found.oldToyId;
+  if (found.spot == ToyPlacement::Spot::kCatPresent) {
     // The stay is fixed at the tap: the time the question stays open earns nothing.
-    setToyConfirmationPopup(newToyId, oldToyId, spotId, visit.charaId, visit.animeId,
-                            static_cast<int>(now - visit.arrival));
+    setToyConfirmationPopup(newToyId, oldToyId, spotId, found.visit.charaId, found.visit.animeId,
+                            found.stay);
     return;
   }
   // The spot must be free before the new toy goes on it, or both would stand there; the old
   // toy leaves only with the new one placed.
-  setToy(newToyId, spotId, [this, oldToyId, visit, now] {
+  setToy(newToyId, spotId, [this, oldToyId, found] {
     if (!resetToy(oldToyId)) return false;
     // A visit that is over but not yet settled would have been paid in full at the next build;
     // one still to come has earned nothing.
-    return visit.none() || visit.leave >= now || creditStay(visit, visit.leave - visit.arrival);
+    return ToyPlacement::creditEnded(found.visit, found.now);
   });
 }
 
@@ -1294,13 +1279,7 @@ void Main::setToyConfirmationPopup(int newToyId, int oldToyId, int spotId, int c
 }
 
 bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) {
-  DataControlSQL* db = DataControlSQL::getInstance();
-  const bool stored = db->runTransaction([&] {
-    if (makeRoom && !makeRoom()) return false;
-    return db->updateData("toy", "spot_id = " + str(spotId) + ", " + kClearVisit,
-                          "id = " + str(toyId));
-  });
-  if (!stored) return false;
+  if (!ToyPlacement::place(toyId, spotId, makeRoom)) return false;
   Sound::playSE("se_setti");
   engine::Node* yard = childByTag(kTagScrollView);
   if (yard != nullptr) {
@@ -1322,8 +1301,8 @@ bool Main::setToy(int toyId, int spotId, const std::function<bool()>& makeRoom) 
 }
 
 bool Main::resetToy(int toyId) {
+  if (!ToyPlacement::putAway(toyId)) return false;
   DataControlSQL* db = DataControlSQL::getInstance();
-  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
   // Inside the placement's deal the toy leaves the yard only with the commit.
   db->whenSettled([this, toyId](bool committed) {
     if (!committed) return;
@@ -1335,9 +1314,8 @@ bool Main::resetToy(int toyId) {
 }
 
 bool Main::resetChara(int toyId, int charaId, int animeId, int stay) {
+  if (!ToyPlacement::sendHome(toyId, charaId, animeId, stay)) return false;
   DataControlSQL* db = DataControlSQL::getInstance();
-  if (!db->updateData("toy", kPutAway, "id = " + str(toyId))) return false;
-  if (!creditStay(charaId, animeId, stay)) return false;
   db->whenSettled([this, animeId](bool committed) {
     if (!committed) return;
     if (engine::Node* yard = childByTag(kTagScrollView)) {

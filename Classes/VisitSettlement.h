@@ -17,6 +17,7 @@ class VisitSettlement {
     std::time_t arrival = 0;
     std::time_t leave = 0;
 
+    Visit() = default;
     explicit Visit(const SqlRow& row);
 
     // True for a half-written visit, which has no stay to credit.
