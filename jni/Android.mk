@@ -19,9 +19,9 @@ LOCAL_MODULE := tasselfin
 
 # The entry and the phone's platform, every game class, every source of every engine module.
 LOCAL_SRC_FILES := $(patsubst $(LOCAL_PATH)/%,%,$(sort \
-  $(wildcard $(LOCAL_PATH)/*.cpp) \
-  $(wildcard $(LOCAL_PATH)/../Classes/*.cpp) \
-  $(wildcard $(LOCAL_PATH)/../engine/*/*.cpp)))
+  $(wildcard ${LOCAL_PATH}/*.cpp) \
+  $(wildcard ${LOCAL_PATH}/../Classes/*.cpp) \
+  $(wildcard ${LOCAL_PATH}/../engine/*/*.cpp)))
 
 # The project root serves "engine/..." and "jni/..."; Classes/ the game's plain "Common.h".
 LOCAL_C_INCLUDES := $(LOCAL_PATH)/.. $(LOCAL_PATH)/../Classes
