@@ -6,43 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
 #include "ToyPlacement.h"
+#include "VisitRowsFixture.h"
 
 namespace {
 
-using gamedata::DataFixture;
 using Rows = std::vector<std::vector<long long>>;
 
-class ToyPlacementTest : public DataFixture {
+class ToyPlacementTest : public gamedata::VisitRowsFixture {
  protected:
   void SetUp() override {
-    DataFixture::SetUp();
+    VisitRowsFixture::SetUp();
     now = engine::WallClock::now();
     exec("INSERT INTO chara (id, photo_id, treasure_flag, stay_time) VALUES (1, 0, 0, 0);");
-  }
-
-  void placeToy(int toyId, int number, int spotId, int charaId, int animeId, long long arrival,
-                long long leave) const {
-    exec(
-        "INSERT OR REPLACE INTO toy (id, number, spot_id, chara_id, anime_id, appearance_time, "
-        "disappearance_time) VALUES (" +
-        std::to_string(toyId) + ", " + std::to_string(number) + ", " + std::to_string(spotId) +
-        ", " + std::to_string(charaId) + ", " + std::to_string(animeId) + ", " +
-        std::to_string(arrival) + ", " + std::to_string(leave) + ");");
-  }
-  // The toy's spot and visit columns.
-  std::vector<long long> toyOf(int toyId) const {
-    const Rows rows = query(
-        "SELECT spot_id, chara_id, anime_id, appearance_time, disappearance_time FROM toy WHERE "
-        "id = " +
-        std::to_string(toyId) + ";");
-    return rows.empty() ? std::vector<long long>{} : rows[0];
-  }
-  long long stayOf(int charaId) const {
-    const Rows rows =
-        query("SELECT stay_time FROM chara WHERE id = " + std::to_string(charaId) + ";");
-    return rows.empty() ? -1 : rows[0][0];
   }
 
   long long now = 0;

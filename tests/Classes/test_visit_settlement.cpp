@@ -8,21 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "DataFixture.h"
+#include "VisitRowsFixture.h"
 #include "VisitSettlement.h"
 
 namespace {
 
-using gamedata::DataFixture;
 using Rows = std::vector<std::vector<long long>>;
 
 constexpr long long kExpiry = 1000;
 constexpr long long kNow = 1500;
 
-class VisitSettlementTest : public DataFixture {
+class VisitSettlementTest : public gamedata::VisitRowsFixture {
  protected:
   void SetUp() override {
-    DataFixture::SetUp();
+    VisitRowsFixture::SetUp();
     writeMaster("toy_spot",
                 "id,area_id,x,y_from_top,spot_type\n"
                 "1,1,100,700,1\n"
@@ -39,29 +38,7 @@ class VisitSettlementTest : public DataFixture {
     exec("DELETE FROM food_spot; INSERT INTO food_spot (food_id, expiration_time) VALUES (1, " +
          std::to_string(expiration) + ");");
   }
-  void placeToy(int toyId, int number, int spotId, int charaId, int animeId, long long arrival,
-                long long leave) const {
-    exec(
-        "INSERT OR REPLACE INTO toy (id, number, spot_id, chara_id, anime_id, appearance_time, "
-        "disappearance_time) VALUES (" +
-        std::to_string(toyId) + ", " + std::to_string(number) + ", " + std::to_string(spotId) +
-        ", " + std::to_string(charaId) + ", " + std::to_string(animeId) + ", " +
-        std::to_string(arrival) + ", " + std::to_string(leave) + ");");
-  }
-  // The toy's spot and visit columns.
-  std::vector<long long> toyOf(int toyId) const {
-    const Rows rows = query(
-        "SELECT spot_id, chara_id, anime_id, appearance_time, disappearance_time FROM toy WHERE "
-        "id = " +
-        std::to_string(toyId) + ";");
-    return rows.empty() ? std::vector<long long>{} : rows[0];
-  }
   Rows food() const { return query("SELECT food_id, expiration_time FROM food_spot;"); }
-  long long stayOf(int charaId) const {
-    const Rows rows =
-        query("SELECT stay_time FROM chara WHERE id = " + std::to_string(charaId) + ";");
-    return rows.empty() ? -1 : rows[0][0];
-  }
   long long giftsOf(int charaId) const {
     return query("SELECT COUNT(*) FROM gift WHERE chara_id = " + std::to_string(charaId) +
                  ";")[0][0];
