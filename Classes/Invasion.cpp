@@ -42,6 +42,12 @@ std::vector<int> Invasion::fromRow(const SqlRow& row) {
   return visit;
 }
 
+std::optional<std::vector<int>> Invasion::firstStored() {
+  const SqlRows rows = DataControlSQL::getInstance()->selectData("invasion", "id > 0");
+  if (rows.empty()) return std::nullopt;
+  return fromRow(rows[0]);
+}
+
 int Invasion::biteWindow(std::time_t now, std::time_t arrival) {
   const std::time_t eating = now - arrival - kWalkSeconds;
   if (eating > (kLastBiteWindow + 1) * kBiteWindowSeconds) return -1;

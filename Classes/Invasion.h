@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "DataControlSQL.h"
@@ -25,6 +26,8 @@ class Invasion {
 
   // The cached form of an `invasion` row: kFields numbers.
   static std::vector<int> fromRow(const SqlRow& row);
+  // The cached form of the first stored visit; none when no visit is stored.
+  static std::optional<std::vector<int>> firstStored();
   // The bite window of now: 1 and 2 are the windows in which the food is bitten, 0 the time
   // before them and -1 the time after.
   static int biteWindow(std::time_t now, std::time_t arrival);

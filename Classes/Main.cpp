@@ -26,6 +26,7 @@
 #include "Sound.h"
 #include "ToyPlacement.h"
 #include "VisitSettlement.h"
+#include "YardRows.h"
 #include "engine/actions/Call.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
@@ -119,7 +120,7 @@ engine::TouchListener* charaTouchListener(engine::Sprite* chara, engine::ScrollV
   listener->hitTest = onChara;
   listener->onBegan = [onChara](const engine::Touch& touch) {
     if (!onChara(touch.location)) return false;
-    return !DataControlSQL::getInstance()->selectData("food_spot", "food_id > 0").empty();
+    return YardRows::foodOut().has_value();
   };
   listener->onEnded = [onChara, onTap = std::move(onTap)](const engine::Touch& touch) {
     if (!onChara(touch.location)) return;
@@ -173,14 +174,12 @@ bool Main::init() {
 void Main::setBG() {
   const engine::Size visible = engine::Director::instance().visibleSize();
   // The container reaches to the last owned area, so a gap in the areas bought still leaves the
-  // later one reachable. One select per area of the master, by id, as the yard's statements go.
+  // later one reachable.
   int lastOwned = 0;
   const std::size_t areas = Common::getCSV(masters::Area::kFile).size();
   for (std::size_t row = 0; row < areas; ++row) {
     const int id = static_cast<int>(row) + 1;
-    const SqlRows owned =
-        DataControlSQL::getInstance()->selectData("area", "id = " + std::to_string(id));
-    if (!owned.empty() && DataControlSQL::valueOf(owned[0], "number") != 0) lastOwned = id;
+    if (YardRows::ownsArea(id)) lastOwned = id;
   }
 
   engine::ScrollView* yard = engine::ScrollView::create();
@@ -241,12 +240,11 @@ void Main::setFood() {
 
   const std::time_t now = engine::WallClock::now();
   const CsvTable spotMaster = Common::getCSV(masters::FoodSpot::kFile);
-  DataControlSQL* db = DataControlSQL::getInstance();
-  const SqlRows spot = db->selectData("food_spot", "food_id >= 0");
-  if (spot.empty()) return;
+  const std::optional<YardRows::Food> spot = YardRows::food();
+  if (!spot) return;
 
-  const int foodId = column(spot[0], "food_id");
-  const std::time_t expiry = column(spot[0], "expiration_time");
+  const int foodId = spot->foodId;
+  const std::time_t expiry = spot->expiry;
   const float height = engine::Director::instance().visibleSize().height;
   const engine::Vec2 place =
       spotPosition(Common::csvField(spotMaster, 0, masters::FoodSpot::kX),
@@ -511,13 +509,13 @@ void Main::setInvaderStatus() {
   const std::time_t now = engine::WallClock::now();
   std::vector<int>& visit = Common::getInstance()->currentInvasion;
   if (visit.size() != Invasion::kFields) {
-    const SqlRows rows = DataControlSQL::getInstance()->selectData("invasion", "id > 0");
-    if (rows.empty()) {
+    const std::optional<std::vector<int>> stored = Invasion::firstStored();
+    if (!stored) {
       visit.clear();
       Sound::playBGM("bgm_main");
       return;
     }
-    visit = Invasion::fromRow(rows[0]);
+    visit = *stored;
   }
   const std::time_t arrival = visit[Invasion::kArrival];
   const std::time_t leave = visit[Invasion::kLeave];
@@ -706,9 +704,8 @@ void Main::setMenu() {
 
 void Main::setGiftBadge() {
   if (placing()) return;
-  const SqlRows gifts = DataControlSQL::getInstance()->selectData("gift", "chara_id > 0");
-  if (gifts.empty()) return;
-  const std::size_t n = gifts.size();
+  const std::size_t n = YardRows::giftsWaiting();
+  if (n == 0) return;
   const engine::Size visible = engine::Director::instance().visibleSize();
   const bool twoDigits = n >= 10 && n <= 99;
   engine::Sprite* badge =
@@ -1213,11 +1210,9 @@ void Main::setToySpots(int spotType) {
   if (yard == nullptr) return;
   const float height = engine::Director::instance().visibleSize().height;
   const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
-  DataControlSQL* db = DataControlSQL::getInstance();
   for (const std::vector<std::string>& areaRow : Common::getCSV(masters::Area::kFile)) {
     const int areaId = Common::stoi(Common::csvCell(areaRow, masters::Area::kId));
-    const SqlRows owned = db->selectData("area", "id = " + str(areaId));
-    if (owned.empty() || column(owned[0], "number") == 0) continue;
+    if (!YardRows::ownsArea(areaId)) continue;
     for (const std::vector<std::string>& spotRow : spots) {
       if (Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kAreaId)) != areaId ||
           Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kSpotType)) != spotType) {
