@@ -169,20 +169,27 @@ bool Common::insertGift(int charaId, int animeId, int seconds) {
     return false;
   }
 
-  if (db->selectData("chara", "id = " + str(charaId)).empty() &&
-      !db->insertData("chara", "id, photo_id, treasure_flag, stay_time",
-                      str(charaId) + ", 0, 0, 0")) {
-    return false;
-  }
-
+  if (!recordChara(charaId)) return false;
   const std::string toyText =
       csvField(getCSV(masters::Anime::kFile), animeId - 1, masters::Anime::kToyId);
-  const int toyId = stoi(toyText);
+  return recordFavorite(charaId, toyText);
+}
+
+bool Common::recordChara(int charaId) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  return !db->selectData("chara", "id = " + str(charaId)).empty() ||
+         db->insertData("chara", "id, photo_id, treasure_flag, stay_time",
+                        str(charaId) + ", 0, 0, 0");
+}
+
+bool Common::recordFavorite(int charaId, const std::string& toyId) {
+  DataControlSQL* db = DataControlSQL::getInstance();
+  const int toy = stoi(toyId);
   bool present = false;
   for (const SqlRow& row : db->selectData("favorite", "chara_id = " + str(charaId))) {
-    if (DataControlSQL::valueOf(row, "toy_id") == toyId) present = true;
+    if (DataControlSQL::valueOf(row, "toy_id") == toy) present = true;
   }
-  return present || db->insertData("favorite", "chara_id, toy_id", str(charaId) + ", " + toyText);
+  return present || db->insertData("favorite", "chara_id, toy_id", str(charaId) + ", " + toyId);
 }
 
 bool Common::checkLoginEvents() {

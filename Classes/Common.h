@@ -41,6 +41,12 @@ class Common {
   // Writes the gift of a finished visit (one random draw), the cat's `chara` row when it has
   // none, and the (cat, toy) favourite when it is new; false when one of the writes failed.
   bool insertGift(int charaId, int animeId, int seconds);
+  // A cat met for the first time: its `chara` row (no photo, souvenir or stay yet) when it has
+  // none; true when the row is there afterwards.
+  static bool recordChara(int charaId);
+  // The (cat, toy) favourite when it is new, the toy's id as a master writes it; true when the
+  // row is there afterwards.
+  static bool recordFavorite(int charaId, const std::string& toyId);
   // Credits a finished stay: the cat's total first, then its gift, as every settlement does; one
   // deal of DataControlSQL (inside another, a part of it), true once all of it is stored.
   bool creditVisit(int charaId, int animeId, int seconds);

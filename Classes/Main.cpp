@@ -20,11 +20,12 @@
 #include "NativeBridge.h"
 #include "Navigator.h"
 #include "Popup.h"
-#include "RandomDraw.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
 #include "Sound.h"
+#include "SouvenirGrant.h"
 #include "ToyPlacement.h"
+#include "VisitDraw.h"
 #include "VisitSettlement.h"
 #include "YardRows.h"
 #include "engine/actions/Call.h"
@@ -78,20 +79,6 @@ int column(const SqlRow& row, const char* name) {
 }
 
 using Visit = VisitSettlement::Visit;
-
-// A single candidate is taken whatever its weight; among more the weighted draw decides, and
-// weights that add up to nothing leave the toy without a visit.
-std::optional<Common::VisitCandidate> chooseCandidate(
-    const std::vector<Common::VisitCandidate>& candidates) {
-  if (candidates.empty()) return std::nullopt;
-  if (candidates.size() == 1) return candidates.front();
-  std::vector<long long> weights;
-  weights.reserve(candidates.size());
-  for (const Common::VisitCandidate& candidate : candidates) weights.push_back(candidate.weight);
-  const std::optional<std::size_t> chosen = RandomDraw::weighted(weights);
-  if (!chosen) return std::nullopt;
-  return candidates[*chosen];
-}
 
 // Placement mode, as the yard is built in it: nothing changes the mode while the yard builds.
 bool placing() {
@@ -299,35 +286,24 @@ void Main::setCharasAndToys() {
   const std::time_t now = engine::WallClock::now();
   const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
   const CsvTable spotMaster = Common::getCSV(masters::ToySpot::kFile);
-  DataControlSQL* db = DataControlSQL::getInstance();
 
   for (const std::vector<std::string>& toyRow : toyMaster) {
     const std::string& toyIdText = Common::csvCell(toyRow, masters::Toy::kId);
-    const SqlRows toys = db->selectData("toy", "id = " + toyIdText);
-    if (toys.empty()) continue;
-    const SqlRow& toy = toys[0];
-    const int spotId = column(toy, "spot_id");
-    if (column(toy, "number") == 0 || spotId == 0) continue;
+    const std::optional<YardRows::Toy> toy = YardRows::toy(Common::stoi(toyIdText));
+    if (!toy || !toy->placed()) continue;
 
-    const int toyId = column(toy, "id");
+    const int toyId = toy->toyId;
+    const int spotId = toy->spotId;
     const engine::Vec2 place =
         spotPosition(Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kX),
                      Common::csvField(spotMaster, spotId - 1, masters::ToySpot::kYFromTop), height);
     const int depth = getZOrder(place.y);
-    const Visit visit(toy);
+    const Visit visit = toy->visit;
 
     engine::Sprite* chara = nullptr;
     if (visit.animeId != 0 && visit.present(now)) {
       presentCharas[visit.animeId] = visit.charaId;
-      const std::string charaText = str(visit.charaId);
-      if (db->selectData("chara", "id = " + charaText).empty()) {
-        db->insertData("chara", "id, photo_id, treasure_flag, stay_time", charaText + ", 0, 0, 0");
-      }
-      bool favourite = false;
-      for (const SqlRow& row : db->selectData("favorite", "chara_id = " + charaText)) {
-        if (column(row, "toy_id") == toyId) favourite = true;
-      }
-      if (!favourite) db->insertData("favorite", "chara_id, toy_id", charaText + ", " + toyIdText);
+      VisitDraw::recordMeeting(visit.charaId, toyIdText);
 
       chara = engine::Sprite::create(format("anime/chara%d_eat1.png", visit.charaId));
       chara->setAnchorPoint(0.5f, 0.0f);
@@ -349,62 +325,12 @@ void Main::setCharasAndToys() {
 }
 
 void Main::drawCharas() {
-  const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
-  // Nothing in the pass changes the food, so one look at it serves every spot.
-  const SqlRows food = db->selectData("food_spot", "food_id > 0");
-  if (food.empty() || column(food[0], "expiration_time") < now) return;
-  const int foodId = column(food[0], "food_id");
-  // So do the placed toys: each spot takes the first row standing on it, as a select by spot
-  // would, and the pass writes only the row of the spot it is at.
-  const SqlRows placed = db->selectData("toy", "spot_id > 0");
-  for (const std::vector<std::string>& spotRow : Common::getCSV(masters::ToySpot::kFile)) {
-    const int spotId = Common::stoi(Common::csvCell(spotRow, masters::ToySpot::kId));
-    const auto toy = std::find_if(placed.begin(), placed.end(), [spotId](const SqlRow& row) {
-      return column(row, "spot_id") == spotId;
-    });
-    if (toy == placed.end() || column(*toy, "number") == 0) continue;
-    if (!Visit(*toy).none()) continue;
-
-    const int toyId = column(*toy, "id");
-    const std::optional<Common::VisitCandidate> chosen =
-        chooseCandidate(Common::visitCandidates(toyId, foodId));
-    if (!chosen) continue;
-
-    const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
-    const long long arrivalMin =
-        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMinSeconds));
-    const long long arrivalMax =
-        Common::stoi(Common::csvField(toyMaster, toyId - 1, masters::Toy::kArrivalMaxSeconds));
-    const CsvTable animeMaster = Common::getCSV(masters::Anime::kFile);
-    const long long pattern = Common::stoi(chosen->id) - 1;
-    const long long stayMin = 60LL * Common::stoi(Common::csvField(
-                                         animeMaster, pattern, masters::Anime::kStayMinMinutes));
-    const long long stayMax = 60LL * Common::stoi(Common::csvField(
-                                         animeMaster, pattern, masters::Anime::kStayMaxMinutes));
-    // An inverted range has no number in it: the toy waits for a build with sound data.
-    const std::optional<long long> delay = RandomDraw::between(arrivalMin, arrivalMax);
-    if (!delay) continue;
-    const std::optional<long long> stay = RandomDraw::between(stayMin, stayMax);
-    if (!stay) continue;
-
-    const long long arrival = now + *delay;
-    const long long leave = arrival + *stay;
-    db->updateData("toy",
-                   "chara_id = " + chosen->charaId + ", anime_id = " + chosen->id +
-                       ", appearance_time = " + str(arrival) +
-                       ", disappearance_time = " + str(leave),
-                   "spot_id = " + Common::csvCell(spotRow, masters::ToySpot::kId));
-  }
+  VisitDraw::drawNext(engine::WallClock::now());
 }
 
 void Main::setCharaAppearanceTime() {
-  const std::time_t now = engine::WallClock::now();
-  for (const SqlRow& row : DataControlSQL::getInstance()->selectData("toy", "anime_id > 0")) {
-    const Visit visit(row);
-    if (now < visit.arrival && now < visit.leave) {
-      charaAppearanceTimes.push_back(static_cast<int>(visit.arrival));
-    }
+  for (const std::time_t arrival : VisitDraw::arrivalsToCome(engine::WallClock::now())) {
+    charaAppearanceTimes.push_back(static_cast<int>(arrival));
   }
 }
 
@@ -1110,41 +1036,8 @@ void Main::setCameraResultPopup(std::string path) {
 // --- souvenirs ---------------------------------------------------------------------------------
 
 void Main::checkTreasures() {
-  const std::time_t now = engine::WallClock::now();
-  DataControlSQL* db = DataControlSQL::getInstance();
-  std::vector<Visit> begun;
-  for (const SqlRow& row : db->selectData("toy", "anime_id > 0")) {
-    const Visit visit(row);
-    if (!visit.none() && now >= visit.arrival) begun.push_back(visit);
-  }
-  if (begun.empty()) return;
-  // One look at the cats still without their souvenir, and one at the food, serve every visit:
-  // the pass changes nothing but flags, and it drops each cat it grants from its own list, so a
-  // cat at two toys is granted once.
-  SqlRows waiting = db->selectData("chara", "treasure_flag = 0");
-  if (waiting.empty()) return;
-  const SqlRows food = db->selectData("food_spot", "food_id >= 0");
-  const std::time_t foodId = food.empty() ? 0 : column(food[0], "food_id");
-  const std::time_t expiry = food.empty() ? 0 : column(food[0], "expiration_time");
-  const CsvTable charaMaster = Common::getCSV(masters::Chara::kFile);
-
-  for (const Visit& visit : begun) {
-    const auto chara = std::find_if(waiting.begin(), waiting.end(), [&visit](const SqlRow& row) {
-      return column(row, "id") == visit.charaId;
-    });
-    if (chara == waiting.end()) continue;
-    std::time_t end = std::min(now, visit.leave);
-    if (foodId != 0 && expiry != 0) end = std::min(end, expiry);
-    // A visit that began after the food ran out has stayed for nothing, not for less.
-    const long long total =
-        column(*chara, "stay_time") + std::max<long long>(0, end - visit.arrival);
-    const long long threshold =
-        60LL * Common::stoi(Common::csvField(charaMaster, visit.charaId - 1,
-                                             masters::Chara::kSouvenirStayMinutes));
-    if (total < threshold) continue;
-    if (!db->updateData("chara", "treasure_flag = 1", "id = " + str(visit.charaId))) continue;
-    waiting.erase(chara);
-    Common::getInstance()->treasureQueue.push_back({visit.charaId, visit.animeId});
+  for (const SouvenirGrant::Grant& grant : SouvenirGrant::grantDue(engine::WallClock::now())) {
+    Common::getInstance()->treasureQueue.push_back({grant.charaId, grant.animeId});
   }
 }
 
