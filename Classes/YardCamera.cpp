@@ -163,17 +163,17 @@ void YardCamera::setScopeButtons() {
   const float height = visibleSize().height;
   const std::vector<YardRows::Toy> visits = YardRows::visits();
   const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
-  for (const YardRows::Toy& visit : visits) {
-    const int animeId = visit.visit.animeId;
+  for (const YardRows::Toy& visiting : visits) {
+    const int animeId = visiting.visit.animeId;
     auto* chara = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagCharaBase + animeId));
     if (chara == nullptr) continue;
-    auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + visit.toyId));
-    const long long spot = visit.spotId - 1;
+    auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + visiting.toyId));
+    const long long spot = visiting.spotId - 1;
     const float x = Common::stof(Common::csvField(spots, spot, masters::ToySpot::kX));
     const float y = height -
                     Common::stof(Common::csvField(spots, spot, masters::ToySpot::kYFromTop)) +
                     chara->contentSize().height * chara->scale() * 0.5f;
-    const int charaId = visit.visit.charaId;
+    const int charaId = visiting.visit.charaId;
     engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
     scope->addTouchEventListener([this, yard, visits, scope, animeId, charaId, chara, toy](
                                      engine::Widget*, engine::TouchEventType type) {
