@@ -12,6 +12,7 @@
 #include "GameTypes.h"
 #include "Masters.h"
 #include "NativeBridge.h"
+#include "PhotoAlbum.h"
 #include "Popup.h"
 #include "ScreenFactory.h"
 #include "ScreenFrame.h"
@@ -402,10 +403,7 @@ void Book::setAlbumDetailPopup(const std::string& charaId, const std::string& ph
   const float buttonsY = h * 0.37f;
   addButton(view, "btn_photomain.png", {w * 0.22f, buttonsY}, z, [this, view, charaId, photoId] {
     Sound::playSE("se_kettei");
-    if (!DataControlSQL::getInstance()->updateData("chara", "photo_id = " + photoId,
-                                                   "id = " + charaId)) {
-      return;
-    }
+    if (!PhotoAlbum::makeMain(charaId, photoId)) return;
     removeChild(view);
     removeChildByTag(kTagPopup);
     setAlbumPopup(charaId);
@@ -439,23 +437,7 @@ void Book::setAlbumDeleteConfirmationPopup(const std::string& charaId, const std
       addButton(confirmation, "btn_yes.png", {w * 0.3f, h * 0.43f}, z,
                 [this, confirmation, charaId, photoId, path] {
                   Sound::playSE("se_kettei");
-                  DataControlSQL* db = DataControlSQL::getInstance();
-                  // The row and the main photo's reset are one deal: a cat never names a photo
-                  // that is gone. Once it is stored the photo no longer exists for the game
-                  // whatever happens to its file; until then nothing else may change.
-                  const bool deleted = db->runTransaction([&] {
-                    if (!db->deleteData("photo", "id = " + photoId)) return false;
-                    const SqlRows chara = charaRows(charaId);
-                    if (chara.empty() ||
-                        DataControlSQL::valueOf(chara[0], "photo_id") != Common::stoi(photoId)) {
-                      return true;
-                    }
-                    const SqlRows others =
-                        db->selectData("photo", "chara_id = " + charaId + " and id != " + photoId);
-                    const int next = others.empty() ? 0 : DataControlSQL::valueOf(others[0], "id");
-                    return db->updateData("chara", "photo_id = " + str(next), "id = " + charaId);
-                  });
-                  if (!deleted) return;
+                  if (!PhotoAlbum::remove(charaId, photoId)) return;
                   engine::Director::instance().textureCache().removeTexture(path);
                   // A file that cannot be removed is only left behind: the next photo given this id
                   // overwrites it.

@@ -10,7 +10,6 @@
 
 #include "Animations.h"
 #include "Common.h"
-#include "Constants.h"
 #include "DataControlSQL.h"
 #include "DataControlUD.h"
 #include "DigitCounter.h"
@@ -32,15 +31,11 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
-#include "engine/app/ScreenCapture.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/WallClock.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Touch.h"
@@ -319,7 +314,7 @@ void Main::setCharasAndToys() {
 
     if (chara == nullptr) continue;
     chara->addTouchListener(charaTouchListener(chara, yard, [this, chara, toySprite, visit] {
-      setCameraOnChara(chara, toySprite, visit.charaId, visit.animeId);
+      camera_.openOnChara(chara, toySprite, visit.charaId, visit.animeId);
     }));
   }
 }
@@ -666,371 +661,35 @@ void Main::setAD() {
 
 // --- camera ------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr int kMaxPhotosPerChara = 8;
-constexpr float kSaveCheckSeconds = 2.0f;
-constexpr float kCameraButtonsY = 0.965f;
-constexpr float kPopupFrameY = 0.725f;
-constexpr float kPopupPictureFill = 0.95f;
-constexpr float kPopupButtonsY = 0.37f;
-constexpr const char* kYardPictureName = "screenshot.png";
-constexpr const char* kAlbumFull = "The album is full.\nAt first, you need to delete photos.";
-constexpr const char* kKeepQuestion = "Do you want to save this photo to the album?";
-constexpr const char* kSaved =
-    "You saved this picture.\nYou can get \"Golden dried bonito\" x 1 when you share the picture "
-    "on Twitter.";
-constexpr float kResultFontSize = 20;
-
-engine::Size visibleSize() {
-  return engine::Director::instance().visibleSize();
-}
-
-// The camera overlay is the only see-through colour layer of the yard without a touch guard:
-// popups are dimmed and the blocking layer swallows touches.
-bool isCameraOverlay(const engine::Node* node) {
-  const auto* layer = dynamic_cast<const engine::ColorLayer*>(node);
-  return layer != nullptr && layer->localZOrder() == kZPopupLayer && layer->opacity() == 0 &&
-         layer->touchListeners().empty();
-}
-
-bool isCameraTag(int tag) {
-  return tag >= kTagScopeBase && tag < kTagCharaBase;
-}
-
-// A mode button of the overlay; the current mode's is pressed-looking and takes no touches.
-engine::Button* addModeButton(engine::Node* overlay, const std::string& normal,
-                              const std::string& pressed, float x, bool current,
-                              std::function<void()> onEnded) {
-  const engine::Size visible = visibleSize();
-  engine::Button* button = ScreenFrame::createButton(normal, pressed, std::move(onEnded));
-  button->setPosition(visible.width * x, visible.height * kCameraButtonsY);
-  button->setHighlighted(current);
-  button->setEnabled(!current);
-  overlay->addChild(button, kZCameraButtons);
-  return button;
-}
-
-// The picture of a popup in its frame, scaled to the frame's height.
-void addFramedPicture(engine::Node* popup, const std::string& path) {
-  const engine::Size visible = visibleSize();
-  engine::Sprite* frame = engine::Sprite::create("bord_photo_big.png");
-  frame->setPosition(visible.width * 0.5f, visible.height * kPopupFrameY);
-  popup->addChild(frame, kZPopupContent);
-  engine::Sprite* picture = engine::Sprite::create(path);
-  picture->setPosition(frame->position());
-  // A picture that cannot be read stays unscaled rather than scale by nothing.
-  const float height = picture->contentSize().height;
-  if (height > 0) picture->setScale(kPopupPictureFill * frame->contentSize().height / height);
-  popup->addChild(picture, kZPopupContent);
-}
-
-// Removes what an earlier opening of the camera put up: its overlay with the mode buttons, and
-// the scope buttons and viewfinders in the yard.
-void removeCameraNodes(engine::Node* yardLayer) {
-  std::vector<engine::Node*> stale;
-  for (engine::Node* child : yardLayer->children()) {
-    if (isCameraOverlay(child)) stale.push_back(child);
-  }
-  auto* yard = dynamic_cast<engine::ScrollView*>(yardLayer->childByTag(kTagScrollView));
-  if (yard != nullptr) {
-    for (engine::Node* child : yard->innerContainer()->children()) {
-      if (isCameraTag(child->tag())) stale.push_back(child);
-    }
-  }
-  for (engine::Node* node : stale) node->removeFromParent();
-}
-
-// The id the next kept photo will get. Its file is written before the player answers, so a
-// name that may be a kept photo's is never taken: when the ids cannot be read (a failure would
-// read as no photo and name the shot 1), or a row has the id already, there is no id. A file
-// under a free id is what a declined or abandoned shot left behind, and is written over.
-std::optional<int> nextPhotoId() {
-  DataControlSQL* db = DataControlSQL::getInstance();
-  const std::optional<int> maxId = db->findMaxID("photo");
-  if (!maxId) return std::nullopt;
-  const int id = *maxId + 1;
-  if (!db->selectData("photo", "id = " + str(id)).empty()) return std::nullopt;
-  return id;
-}
-
-}  // namespace
-
 void Main::setCamera(int mode) {
-  unsetHeader();
-  unsetMenu();
-  // A cat tapped while the camera is open opens it again: what stood before goes first, so one
-  // overlay and at most one viewfinder stand in the yard.
-  removeCameraNodes(this);
-
-  const engine::Size visible = visibleSize();
-  engine::ColorLayer* overlay =
-      engine::ColorLayer::create(engine::Color4B(0, 0, 0, 0), visible.width, visible.height);
-  overlay->setPosition(0, 0);
-  addChild(overlay, kZPopupLayer);
-
-  engine::Button* oneCat = addModeButton(overlay, "btn_camera_off.png", "btn_camera_on.png", 0.06f,
-                                         mode == 1, [this, overlay] {
-                                           Sound::playSE("se_kettei");
-                                           overlay->removeFromParent();
-                                           setCamera(1);
-                                         });
-  engine::Button* wholeYard = addModeButton(
-      overlay, "btn_capture_off.png", "btn_capture_on.png", 0.17f, mode == 2, [this, overlay] {
-        Sound::playSE("se_kettei");
-        overlay->removeFromParent();
-        engine::Node* view = childByTag(kTagScrollView);
-        if (view != nullptr) {
-          for (const SqlRow& row :
-               DataControlSQL::getInstance()->selectData("toy", "anime_id > 0")) {
-            const int animeId = column(row, "anime_id");
-            view->removeChildByTag(kTagScopeBase + animeId);
-            view->removeChildByTag(kTagViewfinderBase + animeId);
-          }
-        }
-        setCamera(2);
-      });
-  engine::Button* close = ScreenFrame::createButton("btn_footer_close.png", [] {
-    Sound::playSE("se_cancel");
-    Navigator::openYard();
-  });
-  close->setPosition(visible.width * 0.5f, visible.height * 0.12f);
-  overlay->addChild(close, kZCameraButtons);
-
-  if (mode == 1) setScopeButtons();
-  if (mode == 2) setYardShutter(overlay, {oneCat, wholeYard, close});
-}
-
-void Main::setScopeButtons() {
-  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
-  if (yard == nullptr) return;
-  const float height = visibleSize().height;
-  const SqlRows rows = DataControlSQL::getInstance()->selectData("toy", "anime_id > 0");
-  const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);
-  for (const SqlRow& row : rows) {
-    const int animeId = column(row, "anime_id");
-    auto* chara = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagCharaBase + animeId));
-    if (chara == nullptr) continue;
-    auto* toy = dynamic_cast<engine::Sprite*>(yard->childByTag(kTagToyBase + column(row, "id")));
-    const long long spot = column(row, "spot_id") - 1;
-    const float x = Common::stof(Common::csvField(spots, spot, masters::ToySpot::kX));
-    const float y = height -
-                    Common::stof(Common::csvField(spots, spot, masters::ToySpot::kYFromTop)) +
-                    chara->contentSize().height * chara->scale() * 0.5f;
-    const int charaId = column(row, "chara_id");
-    engine::Button* scope = ScreenFrame::createButton("satsuei.png", nullptr);
-    scope->addTouchEventListener([this, yard, rows, scope, animeId, charaId, chara, toy](
-                                     engine::Widget*, engine::TouchEventType type) {
-      if (type != engine::TouchEventType::Ended) return;
-      Sound::playSE("se_kettei");
-      resetScopeButtons(yard, rows);
-      setShutterButton(scope, chara, toy, charaId, animeId);
-    });
-    scope->setPosition(x, y);
-    yard->addChild(scope, kZPopupContent, kTagScopeBase + animeId);
-  }
-}
-
-void Main::setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden) {
-  const engine::Size visible = visibleSize();
-  engine::Button* shutter = ScreenFrame::createButton("camera_all.png", nullptr);
-  hidden.push_back(shutter);
-  if (engine::Node* ad = childByTag(kTagAdFrame)) hidden.push_back(ad);
-  // Only a touch that ends on the shutter takes the picture and hides the buttons for it: a
-  // touch that slides off must leave the close button, the only way out, where it was.
-  shutter->addTouchEventListener([this, hidden](engine::Widget*, engine::TouchEventType type) {
-    if (type == engine::TouchEventType::Ended) takeYardPicture(hidden);
-  });
-  shutter->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-  overlay->addChild(shutter, kZPopupContent);
-}
-
-void Main::setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId) {
-  setCamera(1);
-  engine::Node* yard = childByTag(kTagScrollView);
-  engine::Node* scope = yard != nullptr ? yard->childByTag(kTagScopeBase + animeId) : nullptr;
-  // The cat's visit may have changed under its sprite (its row no longer names it): the camera
-  // stays open without a viewfinder.
-  if (scope == nullptr) return;
-  setShutterButton(scope, chara, toy, charaId, animeId);
-}
-
-void Main::resetScopeButtons(engine::Node* scrollView, const SqlRows& rows) {
-  if (scrollView == nullptr) return;
-  for (const SqlRow& row : rows) {
-    const int animeId = column(row, "anime_id");
-    engine::Node* scope = scrollView->childByTag(kTagScopeBase + animeId);
-    if (scope != nullptr && !scope->isVisible()) scope->setVisible(true);
-    scrollView->removeChildByTag(kTagViewfinderBase + animeId);
-  }
+  camera_.open(mode);
 }
 
 void Main::setShutterButton(engine::Node* scope, engine::Sprite* chara, engine::Sprite* toy,
                             int charaId, int animeId) {
-  engine::Node* yard = childByTag(kTagScrollView);
-  if (scope == nullptr || yard == nullptr) return;
-  scope->setVisible(false);
-  engine::Button* viewfinder = ScreenFrame::createButton("camera_mono.png", nullptr);
-  viewfinder->addTouchEventListener(
-      [this, viewfinder, chara, toy, charaId](engine::Widget*, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Ended) takeCharaPhoto(viewfinder, chara, toy, charaId);
-      });
-  viewfinder->setPosition(scope->position());
-  yard->addChild(viewfinder, kZPopupContent, kTagViewfinderBase + animeId);
+  camera_.setShutterButton(scope, chara, toy, charaId, animeId);
 }
 
-void Main::takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
-                          int charaId) {
-  Sound::playSE("se_camera");
-  DataControlSQL* db = DataControlSQL::getInstance();
-  const SqlRows photos = db->selectData("photo", "chara_id = " + str(charaId));
-  if (photos.size() >= static_cast<std::size_t>(kMaxPhotosPerChara)) {
-    setCameraFailurePopup();
-    return;
+void Main::resetScopeButtons(engine::Node* scrollView, const SqlRows& rows) {
+  std::vector<YardRows::Toy> visits;
+  visits.reserve(rows.size());
+  for (const SqlRow& row : rows) {
+    visits.push_back(
+        {column(row, "id"), column(row, "spot_id"), column(row, "number"), Visit(row)});
   }
-  const std::optional<int> photoId = nextPhotoId();
-  if (!photoId) {
-    engine::log("Main: no free photo id, the shot is not taken");
-    return;
-  }
-  const std::string name = format("screenshot_chara_%d.png", *photoId);
-  engine::FileUtils& files = engine::FileUtils::instance();
-  engine::Director::instance().textureCache().removeTexture(files.writablePath() + name);
-
-  const engine::Size size = viewfinder->contentSize();
-  const engine::Vec2 corner =
-      viewfinder->position() - engine::Vec2(size.width / 2, size.height / 2);
-  engine::RenderTexture* picture =
-      engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-  if (picture == nullptr) return;
-  engine::Sprite* background = engine::Sprite::create("background.png");
-  background->setAnchorPoint(0.0f, 0.0f);
-  background->setPosition(engine::Vec2(0, 0) - corner);
-  const engine::Vec2 charaAt = chara->position();
-  chara->setPosition(charaAt - corner);
-  const engine::Vec2 toyAt = toy != nullptr ? toy->position() : engine::Vec2();
-  if (toy != nullptr) toy->setPosition(size.width / 2, 0);
-
-  picture->begin();
-  picture->visit(background);
-  picture->visit(chara);
-  if (toy != nullptr) picture->visit(toy);
-  picture->end();
-  chara->setVisible(false);
-  if (toy != nullptr) toy->setVisible(false);
-
-  // The sprites are held until the save reports back, whatever happens to the yard meanwhile.
-  const engine::RefPtr<Main> self(this);
-  const engine::RefPtr<engine::Sprite> heldChara(chara);
-  const engine::RefPtr<engine::Sprite> heldToy(toy);
-  picture->saveToFile(name, true,
-                      [self, heldChara, heldToy, charaAt, toyAt, charaId](
-                          engine::RenderTexture*, const std::string& fullPath) {
-                        heldChara->setPosition(charaAt);
-                        heldChara->setVisible(true);
-                        if (heldToy) {
-                          heldToy->setPosition(toyAt);
-                          heldToy->setVisible(true);
-                        }
-                        // Nothing was stored whole: there is no photo to offer or keep.
-                        if (fullPath.empty()) {
-                          engine::log("Main: the photo of cat %d is not stored; nothing is asked",
-                                      charaId);
-                          return;
-                        }
-                        self->setCameraConfirmationPopup(fullPath, charaId);
-                      });
-}
-
-void Main::takeYardPicture(const std::vector<engine::Node*>& hidden) {
-  Sound::playSE("se_camera");
-  engine::Director::instance().textureCache().removeTexture(
-      engine::FileUtils::instance().writablePath() + kYardPictureName);
-  for (engine::Node* node : hidden) node->setVisible(false);
-  std::vector<engine::RefPtr<engine::Node>> held(hidden.begin(), hidden.end());
-  const engine::RefPtr<Main> self(this);
-  engine::ScreenCapture::captureScreen(
-      [self, held](bool ok, const std::string& fullPath) {
-        if (ok) {
-          engine::Node* blocking = Popup::addBlockingLayer(self.get());
-          // Only a report for this picture counts: one left over from an earlier hand-over that
-          // the host stored late would show this one as saved.
-          DataControlUD::saveBool("SaveImageFlag", false);
-          NativeBridge::saveImage(fullPath);
-          Main* yard = self.get();
-          self->runAction(engine::Sequence::create(engine::Delay::create(kSaveCheckSeconds),
-                                                   engine::Call::create([yard, fullPath, blocking] {
-                                                     yard->checkSavedImage(fullPath, blocking);
-                                                   })));
-        }
-        for (const engine::RefPtr<engine::Node>& node : held) node->setVisible(true);
-      },
-      kYardPictureName);
-}
-
-void Main::checkSavedImage(const std::string& path, engine::Node* blocking) {
-  if (DataControlUD::loadBool("SaveImageFlag")) {
-    setCameraResultPopup(path);
-    DataControlUD::saveBool("SaveImageFlag", false);
-  }
-  if (blocking != nullptr) blocking->removeFromParent();
+  camera_.resetScopeButtons(scrollView, visits);
 }
 
 void Main::setCameraFailurePopup() {
-  engine::ColorLayer* popup = Popup::create(this, {"", 1, kAlbumFull, 24});
-  Popup::addCloseButton(popup, [popup] {
-    Sound::playSE("se_cancel");
-    popup->removeFromParent();
-  });
+  camera_.setFailurePopup();
 }
 
 void Main::setCameraConfirmationPopup(std::string path, int charaId) {
-  engine::ColorLayer* popup = Popup::create(this, {"", 1, kKeepQuestion, 24});
-  if (popup == nullptr) return;
-  addFramedPicture(popup, path);
-  Popup::addConfirmButtons(popup, [this, popup, path, charaId] {
-    Sound::playSE("se_kettei");
-    DataControlSQL* db = DataControlSQL::getInstance();
-    const std::string chara = str(charaId);
-    // The row and the cat's main photo are one deal: a kill between them must not leave a cat
-    // whose first photo is kept but never shown as its main one.
-    const bool kept = db->runTransaction([db, &chara] {
-      if (!db->insertData("photo", "chara_id", chara)) return false;
-      const SqlRows rows = db->selectData("chara", "id = " + chara);
-      if (rows.empty() || column(rows[0], "photo_id") != 0) return true;
-      const SqlRows photos = db->selectData("photo", "chara_id = " + chara);
-      if (photos.empty()) return false;
-      return db->updateData("chara", "photo_id = " + str(column(photos[0], "id")), "id = " + chara);
-    });
-    if (!kept) {
-      engine::log("Main: the photo of cat %s cannot be kept", chara.c_str());
-      return;
-    }
-    popup->removeFromParent();
-    setCameraResultPopup(path);
-  });
+  camera_.setConfirmationPopup(path, charaId);
 }
 
 void Main::setCameraResultPopup(std::string path) {
-  engine::ColorLayer* popup = Popup::create(this, {"", 1, kSaved, kResultFontSize});
-  if (popup == nullptr) return;
-  addFramedPicture(popup, path);
-  const engine::Size visible = visibleSize();
-  engine::Button* share = ScreenFrame::createButton("btn_tweet.png", [popup, path] {
-    Sound::playSE("se_kettei");
-    NativeBridge::tweet(shareText(), path, true);
-    // Credited as the share flow starts: the yard never learns whether the share went out.
-    Common::getInstance()->updateCoin(kCoinGolden, 1, true);
-    popup->removeFromParent();
-  });
-  share->setPosition(visible.width * 0.3f, visible.height * kPopupButtonsY);
-  popup->addChild(share, kZPopupContent);
-  engine::Button* close = ScreenFrame::createButton("btn_close.png", [popup] {
-    Sound::playSE("se_cancel");
-    popup->removeFromParent();
-  });
-  close->setPosition(visible.width * 0.7f, share->position().y);
-  popup->addChild(close, kZPopupContent);
+  camera_.setResultPopup(path);
 }
 
 // --- souvenirs ---------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // the next screen change. It holds the horizontally scrolling yard over the
 // owned areas (tag 3), in which the food spot, the toys, the visiting cats
 // and the invader stand at depths that follow their height, and over it the
-// header, footer, gift badge and ad frame. Building it settles what time has
+// header, footer, gift badge and ad frame; its camera (YardCamera) takes the
+// place of the header and footer while open. Building it settles what time has
 // done (an expired food, visits that are over) and draws the next visits; an
 // arrival while it is on display passes through the time-travel scene. The
 // engine owns it through the scene; its scheduled functions and actions end
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "DataControlSQL.h"
+#include "YardCamera.h"
 #include "engine/core/Geometry.h"
 #include "engine/scene/Layer.h"
 
@@ -164,18 +166,11 @@ class Main : public engine::Layer {
 
  private:
   friend class engine::Creator;
-  // A tap on a cat present: the one-cat camera with the viewfinder on it at once.
-  void setCameraOnChara(engine::Sprite* chara, engine::Sprite* toy, int charaId, int animeId);
-  // Mode 1: a scope button over every cat drawn present whose visit row still names it.
-  void setScopeButtons();
-  // Mode 2: the shutter on the overlay; hidden are the camera's nodes it hides for a capture.
-  void setYardShutter(engine::Node* overlay, std::vector<engine::Node*> hidden);
-  // The viewfinder's shutter: checks the album's room and the photo's id, then renders.
-  void takeCharaPhoto(engine::Node* viewfinder, engine::Sprite* chara, engine::Sprite* toy,
-                      int charaId);
-  // The whole-yard shutter: hides the camera's own nodes, captures the screen, hands it over.
-  void takeYardPicture(const std::vector<engine::Node*>& hidden);
-  // 2.0 s after the hand-over: the result popup when the host reported the picture stored.
-  void checkSavedImage(const std::string& path, engine::Node* blocking);
   static constexpr std::size_t kPresentCharasBuckets = 10;
+
+  // Before the camera opens, the header and footer go.
+  YardCamera camera_{this, [this] {
+                       unsetHeader();
+                       unsetMenu();
+                     }};
 };

@@ -155,4 +155,15 @@ TEST_F(InvasionTest, TheTenthStoredTapChasesTheInvaderOff) {
   EXPECT_EQ(count("invasion"), 0);
 }
 
+TEST_F(InvasionTest, TheFirstStoredInvasionIsCachedWholeOrNotAtAll) {
+  exec("DELETE FROM invasion;");
+  EXPECT_FALSE(Invasion::firstStored().has_value());
+  exec(
+      "INSERT INTO invasion (id, type, appearance_time, disappearance_time, number, kill_count, "
+      "volume) VALUES (4, 1, 100, 200, 1, 3, 50);");
+  const std::optional<std::vector<int>> stored = Invasion::firstStored();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(*stored, (std::vector<int>{4, 1, 100, 200, 1, 3, 50}));
+}
+
 }  // namespace
