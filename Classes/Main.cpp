@@ -69,10 +69,6 @@ std::string format(const char* pattern, int value) {
   return text;
 }
 
-int column(const SqlRow& row, const char* name) {
-  return DataControlSQL::valueOf(row, name);
-}
-
 using Visit = VisitSettlement::Visit;
 
 // Placement mode, as the yard is built in it: nothing changes the mode while the yard builds.
@@ -180,6 +176,10 @@ void Main::setBG() {
   yard->addChild(background, kZBackground);
 }
 
+engine::ScrollView* Main::yardView() const {
+  return dynamic_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+}
+
 void Main::setContents() {
   // Taken before anything is settled, so the toy spots follow the mode the yard was entered in.
   const int placingSpotType = Common::getInstance()->placingSpotType;
@@ -215,7 +215,7 @@ void Main::unsetMenu() {
 // --- food spot ---------------------------------------------------------------------------------
 
 void Main::setFood() {
-  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  engine::ScrollView* yard = yardView();
   if (yard == nullptr) return;
   yard->removeChildByTag(kTagFood);
   yard->removeChildByTag(kTagFoodSpotButton);
@@ -276,7 +276,7 @@ void Main::checkCharaDisappearance() {
 
 void Main::setCharasAndToys() {
   const float height = engine::Director::instance().visibleSize().height;
-  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  engine::ScrollView* yard = yardView();
   if (yard == nullptr) return;
   const std::time_t now = engine::WallClock::now();
   const CsvTable toyMaster = Common::getCSV(masters::Toy::kFile);
@@ -354,7 +354,6 @@ void Main::updateChara(float /*dt*/) {
 
 namespace {
 
-// Columns of Common's cached visit, in the order of its copy.
 constexpr float kInvaderTargetRaise = 80;
 constexpr float kSparkRaise = 80;
 constexpr int kSparks = 4;
@@ -452,7 +451,7 @@ void Main::setInvaderStatus() {
     return;
   }
 
-  auto* view = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  engine::ScrollView* view = yardView();
   if (view == nullptr) return;
   auto* invader = static_cast<engine::Sprite*>(view->childByTag(kTagInvader));
   const bool created = invader == nullptr;
@@ -673,10 +672,7 @@ void Main::setShutterButton(engine::Node* scope, engine::Sprite* chara, engine::
 void Main::resetScopeButtons(engine::Node* scrollView, const SqlRows& rows) {
   std::vector<YardRows::Toy> visits;
   visits.reserve(rows.size());
-  for (const SqlRow& row : rows) {
-    visits.push_back(
-        {column(row, "id"), column(row, "spot_id"), column(row, "number"), Visit(row)});
-  }
+  for (const SqlRow& row : rows) visits.push_back(YardRows::Toy(row));
   camera_.resetScopeButtons(scrollView, visits);
 }
 
@@ -758,7 +754,7 @@ void Main::setTreasurePopup() {
 
 void Main::setToySpots(int spotType) {
   if (spotType < 1 || spotType > 3) return;
-  auto* yard = static_cast<engine::ScrollView*>(childByTag(kTagScrollView));
+  engine::ScrollView* yard = yardView();
   if (yard == nullptr) return;
   const float height = engine::Director::instance().visibleSize().height;
   const CsvTable spots = Common::getCSV(masters::ToySpot::kFile);

@@ -24,6 +24,7 @@
 namespace engine {
 class Creator;
 class Scene;
+class ScrollView;
 class Sprite;
 }  // namespace engine
 
@@ -166,6 +167,8 @@ class Main : public engine::Layer {
 
  private:
   friend class engine::Creator;
+  // The scroll view of the yard (tag 3); null before setBG or once removed.
+  engine::ScrollView* yardView() const;
   static constexpr std::size_t kPresentCharasBuckets = 10;
 
   // Before the camera opens, the header and footer go.

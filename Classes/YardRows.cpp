@@ -16,20 +16,21 @@ std::optional<YardRows::Food> firstFood(const char* where) {
   return YardRows::Food{column(rows[0], "food_id"), column(rows[0], "expiration_time")};
 }
 
-YardRows::Toy toyOf(const SqlRow& row) {
-  return {column(row, "id"), column(row, "spot_id"), column(row, "number"),
-          VisitSettlement::Visit(row)};
-}
-
 std::vector<YardRows::Toy> toysWhere(const char* where) {
   std::vector<YardRows::Toy> toys;
   for (const SqlRow& row : DataControlSQL::getInstance()->selectData("toy", where)) {
-    toys.push_back(toyOf(row));
+    toys.emplace_back(row);
   }
   return toys;
 }
 
 }  // namespace
+
+YardRows::Toy::Toy(const SqlRow& row)
+    : toyId(column(row, "id")),
+      spotId(column(row, "spot_id")),
+      number(column(row, "number")),
+      visit(row) {}
 
 std::optional<YardRows::Food> YardRows::food() {
   return firstFood("food_id >= 0");
@@ -49,7 +50,7 @@ std::optional<YardRows::Toy> YardRows::toy(int toyId) {
   const SqlRows rows =
       DataControlSQL::getInstance()->selectData("toy", "id = " + std::to_string(toyId));
   if (rows.empty()) return std::nullopt;
-  return toyOf(rows[0]);
+  return Toy(rows[0]);
 }
 
 std::vector<YardRows::Toy> YardRows::placedToys() {

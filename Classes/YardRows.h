@@ -25,6 +25,9 @@ class YardRows {
     int number = 0;
     VisitSettlement::Visit visit;
 
+    Toy() = default;
+    explicit Toy(const SqlRow& row);
+
     // True for a toy owned and standing on a spot.
     bool placed() const { return number != 0 && spotId != 0; }
   };
