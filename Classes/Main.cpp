@@ -453,7 +453,7 @@ void Main::setInvaderStatus() {
 
   engine::ScrollView* view = yardView();
   if (view == nullptr) return;
-  auto* invader = static_cast<engine::Sprite*>(view->childByTag(kTagInvader));
+  auto* invader = dynamic_cast<engine::Sprite*>(view->childByTag(kTagInvader));
   const bool created = invader == nullptr;
   if (created) {
     Sound::playBGM("bgm_noraneko");

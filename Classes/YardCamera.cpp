@@ -158,7 +158,7 @@ void YardCamera::open(int mode) {
 }
 
 void YardCamera::setScopeButtons() {
-  auto* yard = static_cast<engine::ScrollView*>(yard_->childByTag(kTagScrollView));
+  auto* yard = dynamic_cast<engine::ScrollView*>(yard_->childByTag(kTagScrollView));
   if (yard == nullptr) return;
   const float height = visibleSize().height;
   const std::vector<YardRows::Toy> visits = YardRows::visits();
