@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Touch.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "support/Harness.h"
 #include "support/Images.h"
@@ -98,6 +99,20 @@ class UiFixture : public ::testing::Test {
     cover->addTouchListener(listener);
     layer()->addChild(cover, z);
     return cover;
+  }
+
+  // The yard's set-up: a horizontal view over the whole visible area, areas × 640 wide inside,
+  // at tag 3.
+  engine::ScrollView* makeYard(float areas) {
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setDirection(engine::ScrollView::Direction::Horizontal);
+    view->setBounceEnabled(false);
+    view->setContentSize({640, 1136});
+    view->setInnerContainerSize({640 * areas, 1136});
+    view->setAnchorPoint(0, 0.5f);
+    view->setPosition(0, 568);
+    layer()->addChild(view, 1, 3);
+    return view;
   }
 
   // A PNG of one colour under the search path "ui"; returns the name to load it by.

@@ -46,17 +46,6 @@ class ScrollInertiaTest : public UiFixture {
     layer()->addChild(list, 1239);
     return list;
   }
-  ScrollView* makeYard(float areas) {
-    ScrollView* view = ScrollView::create();
-    view->setDirection(ScrollView::Direction::Horizontal);
-    view->setBounceEnabled(false);
-    view->setContentSize({640, 1136});
-    view->setInnerContainerSize({640 * areas, 1136});
-    view->setAnchorPoint(0, 0.5f);
-    view->setPosition(0, 568);
-    layer()->addChild(view, 1, 3);
-    return view;
-  }
   // Steps frames until the view stops gliding and springing; the seconds that took.
   float secondsToRest(const ScrollingView* view) {
     float seconds = 0;

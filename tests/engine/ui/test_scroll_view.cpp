@@ -16,21 +16,7 @@ namespace {
 using engine::ScrollView;
 using engine::Size;
 
-class ScrollViewTest : public UiFixture {
- protected:
-  // The yard's set-up: the whole visible area, areas × 640 wide inside.
-  ScrollView* makeYard(float areas) {
-    ScrollView* view = ScrollView::create();
-    view->setDirection(ScrollView::Direction::Horizontal);
-    view->setBounceEnabled(false);
-    view->setContentSize({640, 1136});
-    view->setInnerContainerSize({640 * areas, 1136});
-    view->setAnchorPoint(0, 0.5f);
-    view->setPosition(0, 568);
-    layer()->addChild(view, 1, 3);
-    return view;
-  }
-};
+using ScrollViewTest = UiFixture;
 
 TEST_F(ScrollViewTest, TreeOperationsActOnTheInnerContainer) {
   ScrollView* view = makeYard(2);
